@@ -1,0 +1,45 @@
+#include "geometry/rotate_point.h"
+
+#include <cmath>
+
+#include "geometry/planar_angle.h"
+#include "geometry/rotation_work.h"
+
+// Fixed point of view for the bearings. Offsetting both points by 1000 in
+// single precision quantises the coordinates to 2^-14 .. 2^-13 before the
+// bearing is taken; the lengths still come from the exact magnitudes.
+constexpr float kBearingOrigin = 1000.0f;
+
+// One plane step in polar form: the bearing of (u, v), plus the turn, gives
+// the new coordinates as radius * sine and radius * cosine.
+static void TurnInPlane(float& u, float& v, float turn, float& bearing) {
+  UpdateRadii();
+  bearing = PlanarAngle(kBearingOrigin, kBearingOrigin, kBearingOrigin + u, kBearingOrigin + v);
+  const double t = static_cast<double>(bearing + turn) * kRadiansPerDegree;
+  const float sine = static_cast<float>(std::sin(t));
+  const float cosine = static_cast<float>(std::cos(t));
+  u = sine * RotationWork.radius;
+  v = cosine * RotationWork.radius;
+}
+
+void RotatePoint(float x, float y, float z, float turnXZ, float turnYZ, float turnXY) {
+  RotationScratch& w = RotationWork;
+  w.px = x;
+  w.py = y;
+  w.pz = z;
+
+  w.magX = std::fabs(w.px);
+  w.magY = std::fabs(w.py);
+  w.magZ = 0.0f;
+  TurnInPlane(w.px, w.py, turnXY, w.angleXY);
+
+  w.magX = std::fabs(w.px);
+  w.magY = 0.0f;
+  w.magZ = std::fabs(w.pz);
+  TurnInPlane(w.px, w.pz, turnXZ, w.angleXZ);
+
+  w.magX = 0.0f;
+  w.magY = std::fabs(w.py);
+  w.magZ = std::fabs(w.pz);
+  TurnInPlane(w.py, w.pz, turnYZ, w.angleYZ);
+}
