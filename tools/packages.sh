@@ -9,11 +9,11 @@ set -euo pipefail
 build_packages=(
   g++ cmake make pkg-config
   libpng-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
+  libgtest-dev libbenchmark-dev
   xvfb x11-utils
 )
 test_packages=(
   "${build_packages[@]}"
-  libgtest-dev libbenchmark-dev
   libxtst-dev xdotool x11-apps
   g++-mingw-w64-i686 wine wine32:i386
 )
