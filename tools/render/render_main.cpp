@@ -32,7 +32,9 @@ static bool RenderToStandardOutput(const RenderOptions& options, char* error, si
   bool written = WriteImage(stdout, options, options.firstFrame, reason, sizeof reason);
   if (std::fflush(stdout) != 0) written = false;
   if (!written) {
-    if (reason[0] == '\0') std::snprintf(reason, sizeof reason, "%s", errno != 0 ? std::strerror(errno) : "write failed");
+    if (reason[0] == '\0') {
+      std::snprintf(reason, sizeof reason, "%s", errno != 0 ? std::strerror(errno) : "write failed");
+    }
     std::snprintf(error, errorSize, "cannot write to standard output (%s)", reason);
   }
   return written;

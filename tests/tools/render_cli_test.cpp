@@ -1,0 +1,272 @@
+// kytcube-render run as a user runs it: its files, its standard output, its
+// refusals, and whole-frame golden checks.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/render_process.h"
+
+namespace {
+
+constexpr size_t kRawBytes = 320 * 240 * 3;
+const std::string kPpmHeader = "P6\n320 240\n255\n";
+
+class RenderCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = MakeTemporaryFolder();
+    capture_ = MakeTemporaryFolder();
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(work_);
+    std::filesystem::remove_all(capture_);
+  }
+
+  ProcessResult Render(const std::vector<std::string>& arguments) { return RunRender(arguments, work_, capture_); }
+
+  // The renderer's standard output for a run that must succeed.
+  std::string RenderToOutput(std::vector<std::string> arguments) {
+    arguments.push_back("--out");
+    arguments.push_back("-");
+    const ProcessResult result = Render(arguments);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    return result.out;
+  }
+
+  std::string RawFrame(const std::string& frame, const std::string& mouse = "160,120") {
+    return RenderToOutput({"--frame", frame, "--mouse", mouse, "--format", "raw"});
+  }
+
+  std::string WorkFile(const std::string& name) const { return ReadWholeFile(work_ + "/" + name); }
+
+  std::string work_;
+  std::string capture_;
+};
+
+// The pixels of an 8-bit RGB PNG, top row first.
+std::string DecodePng(const std::string& data, uint32_t& width, uint32_t& height) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, data.data(), data.size()) == 0) return "";
+  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
+  image.format = PNG_FORMAT_RGB;
+  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return "";
+  width = image.width;
+  height = image.height;
+  return pixels;
+}
+
+// The raw frame's rows in the order they are shown, each pixel repeated
+// `scale` times in both directions.
+std::string ShownPixels(const std::string& raw, int scale) {
+  std::string shown;
+  for (int y = 0; y < 240; ++y) {
+    const std::string row = raw.substr(static_cast<size_t>(239 - y) * 960, 960);
+    std::string wide;
+    for (int x = 0; x < 320; ++x) {
+      for (int copy = 0; copy < scale; ++copy) wide += row.substr(static_cast<size_t>(x) * 3, 3);
+    }
+    for (int copy = 0; copy < scale; ++copy) shown += wide;
+  }
+  return shown;
+}
+
+TEST_F(RenderCliTest, ImagesShowTheStoredFrameTopRowFirstAtEveryScale) {
+  const std::string raw = RawFrame("45", "50,200");
+  ASSERT_EQ(raw.size(), kRawBytes);
+  // --scale leaves raw untouched.
+  EXPECT_EQ(RenderToOutput({"--frame", "45", "--mouse", "50,200", "--format", "raw", "--scale", "4"}), raw);
+
+  for (int scale : {1, 3, 5}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const std::string scaleText = std::to_string(scale);
+    const std::string shown = ShownPixels(raw, scale);
+    const std::string ppm =
+        RenderToOutput({"--frame", "45", "--mouse", "50,200", "--format", "ppm", "--scale", scaleText});
+    const std::string header = "P6\n" + std::to_string(320 * scale) + " " + std::to_string(240 * scale) + "\n255\n";
+    ASSERT_EQ(ppm.substr(0, header.size()), header);
+    EXPECT_TRUE(ppm.substr(header.size()) == shown);
+
+    const std::string png = RenderToOutput({"--frame", "45", "--mouse", "50,200", "--scale", scaleText});
+    uint32_t width = 0, height = 0;
+    const std::string decoded = DecodePng(png, width, height);
+    EXPECT_EQ(width, 320u * scale);
+    EXPECT_EQ(height, 240u * scale);
+    EXPECT_TRUE(decoded == shown);
+  }
+}
+
+TEST_F(RenderCliTest, DefaultsAreFrameOneWithTheCursorInTheMiddleAsPng) {
+  ASSERT_EQ(Render({"--out", "default.png"}).exitStatus, 0);
+  ASSERT_EQ(Render({"--frame", "1", "--count", "1", "--mouse", "160,120", "--scale", "1", "--format", "png",
+                    "--out=explicit.png"})
+                .exitStatus,
+            0);
+  const std::string png = WorkFile("default.png");
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png, WorkFile("explicit.png"));
+  EXPECT_EQ(ListFolder(work_), (std::vector<std::string>{"default.png", "explicit.png"}));
+}
+
+TEST_F(RenderCliTest, VertexListHasOneLinePerLiveVertexThatMatchesThePicture) {
+  const std::string raw = RawFrame("30", "200,80");
+  std::istringstream lines(RenderToOutput({"--frame", "30", "--mouse", "200,80", "--format", "vertices"}));
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line[0], '#');
+
+  std::vector<std::pair<int, int>> expectedOrder;
+  for (int v = 0; v < 8; ++v) expectedOrder.push_back({0, v});
+  for (int s = 10; s <= 109; ++s) expectedOrder.push_back({s, 0});
+  for (int s = 200; s <= 449; ++s) expectedOrder.push_back({s, 0});
+
+  size_t count = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_LT(count, expectedOrder.size());
+    std::istringstream fields(line);
+    int slot = -1, index = -1, sx = 0, sy = 0;
+    std::string tx, ty, tz, rest;
+    ASSERT_TRUE(fields >> slot >> index >> tx >> ty >> tz >> sx >> sy) << line;
+    EXPECT_FALSE(fields >> rest) << line;
+    EXPECT_EQ(std::make_pair(slot, index), expectedOrder[count]) << line;
+    // A star that the frame plots inside the picture has lit its pixel;
+    // later drawing may recolour it but never blacks it out.
+    const bool plotted = slot >= 10 && (slot <= 109 || std::strtof(tz.c_str(), nullptr) < 100.0f);
+    const int x = 160 + sx, y = 120 + sy;
+    if (plotted && x >= 0 && x < 320 && y >= 0 && y < 240) {
+      const size_t offset = (static_cast<size_t>(239 - y) * 320 + static_cast<size_t>(x)) * 3;
+      EXPECT_NE(raw.substr(offset, 3), std::string(3, '\0')) << line;
+    }
+    ++count;
+  }
+  EXPECT_EQ(count, 358u);
+}
+
+TEST_F(RenderCliTest, CountWritesEveryFrameUnderItsNumber) {
+  ASSERT_EQ(Render({"--frame", "359", "--count", "4", "--format", "raw", "--out", "f%03d.raw"}).exitStatus, 0);
+  EXPECT_EQ(ListFolder(work_), (std::vector<std::string>{"f359.raw", "f360.raw", "f361.raw", "f362.raw"}));
+  for (const char* frame : {"359", "360", "361", "362"}) {
+    EXPECT_TRUE(WorkFile(std::string("f") + frame + ".raw") == RawFrame(frame)) << frame;
+  }
+}
+
+TEST_F(RenderCliTest, ReplacesAnExistingFile) {
+  WriteWholeFile(work_ + "/frame.raw", "old contents");
+  ASSERT_EQ(Render({"--format", "raw", "--out", "frame.raw"}).exitStatus, 0);
+  EXPECT_TRUE(WorkFile("frame.raw") == RawFrame("1"));
+  EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"frame.raw"});
+}
+
+// Only the spin angle depends on the frames before, in a cycle of 361.
+TEST_F(RenderCliTest, FramesRepeatEvery361AndAnyFrameNumberIsCheap) {
+  const std::string frame7 = RawFrame("7", "90,30");
+  EXPECT_TRUE(RawFrame("368", "90,30") == frame7);
+  EXPECT_FALSE(RawFrame("8", "90,30") == frame7);
+  // 1 + 361 * 25,000,000,000,000,000: only a spin angle computed from the
+  // number can reach it.
+  EXPECT_TRUE(RawFrame("9025000000000000001") == RawFrame("1"));
+}
+
+TEST_F(RenderCliTest, HelpGoesToStandardOutput) {
+  const ProcessResult result = Render({"--help"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.out.rfind("usage: kytcube-render", 0), 0u);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
+  std::filesystem::create_directory(work_ + "/taken");
+  const std::vector<std::vector<std::string>> kCases = {
+      {"--bogus", "--out", "a.png"},
+      {"stray", "--out", "a.png"},
+      {"--frame", "0", "--out", "a.png"},
+      {"--frame", "-1", "--out", "a.png"},
+      {"--frame", "12x", "--out", "a.png"},
+      {"--frame", "99999999999999999999", "--out", "a.png"},
+      {"--frame", "9223372036854775807", "--count", "2", "--out", "a%d.png"},
+      {"--count", "0", "--out", "a%d.png"},
+      {"--mouse", "321,0", "--out", "a.png"},
+      {"--mouse", "0,241", "--out", "a.png"},
+      {"--mouse", "-1,5", "--out", "a.png"},
+      {"--mouse", "5", "--out", "a.png"},
+      {"--mouse", "1,2,3", "--out", "a.png"},
+      {"--scale", "0", "--out", "a.png"},
+      {"--scale", "6", "--out", "a.png"},
+      {"--format", "jpg", "--out", "a.png"},
+      {"--frame"},
+      {"--out", "--frame", "2"},
+      {"--frame", "2"},
+      {"--out", ""},
+      {"--count", "2", "--out", "a.png"},
+      {"--count", "2", "--out", "a%d%d.png"},
+      {"--count", "2", "--out", "-"},
+      {"--out", "a%s.png"},
+      {"--out", "a%.png"},
+      {"--out", "missing/a.png"},
+      {"--out", "/proc/kytcube.png"},
+      {"--out", "taken"},
+  };
+  for (const auto& arguments : kCases) {
+    std::string shown;
+    for (const std::string& argument : arguments) shown += "[" + argument + "] ";
+    SCOPED_TRACE(shown);
+    const ProcessResult result = Render(arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("kytcube-render: ", 0), 0u) << result.err;
+    ASSERT_FALSE(result.err.empty());
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(ListFolder(work_ + "/taken").empty());
+  }
+}
+
+// Frames 5 and 6 could be written, frame 7 cannot: none of them is kept.
+TEST_F(RenderCliTest, AFrameThatCannotBeWrittenLeavesNoFrameBehind) {
+  std::filesystem::create_directory(work_ + "/d5");
+  std::filesystem::create_directory(work_ + "/d6");
+  const ProcessResult result = Render({"--frame", "5", "--count", "3", "--format", "ppm", "--out", "d%d/f.ppm"});
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(result.err.find("d7/f.ppm"), std::string::npos) << result.err;
+  EXPECT_EQ(ListFolder(work_), (std::vector<std::string>{"d5", "d6"}));
+  EXPECT_TRUE(ListFolder(work_ + "/d5").empty());
+  EXPECT_TRUE(ListFolder(work_ + "/d6").empty());
+}
+
+// Taken from the renderer once its pictures had been looked at; a change
+// here means the picture changed.
+TEST_F(RenderCliTest, GoldenFrames) {
+  struct Golden {
+    const char* frame;
+    const char* mouse;
+    const char* format;
+    const char* sha256;
+  };
+  static const Golden kGoldens[] = {
+      {"1", "160,120", "raw", "e7908bed406f63c50b21fa47f5b29c88153386841726afeba1914e346bde8b7f"},
+      {"100", "0,0", "raw", "177043e549727498e69562e5ffb82b5d5698fdd78c424e542629df538a30ead4"},
+      {"361", "320,240", "raw", "98fe9c81b60d950a7fc65d79d8a470b49a6424594e32ef758afd90dc3c06831a"},
+      {"45", "50,200", "raw", "a615c1b30eb16a95b710ca7fc21e773873f8b3cc523f1f41d123ecdded5e7d12"},
+      {"30", "200,80", "vertices", "0fae39ecdd3c7f98910936255761d4e91ea91a5238b9430feac51088acb7a63d"},
+  };
+  for (const Golden& golden : kGoldens) {
+    SCOPED_TRACE(std::string("frame ") + golden.frame + " mouse " + golden.mouse + " " + golden.format);
+    ASSERT_EQ(Render({"--frame", golden.frame, "--mouse", golden.mouse, "--format", golden.format, "--out",
+                      "golden"})
+                  .exitStatus,
+              0);
+    const ProcessResult hash = RunProgram({"sha256sum", "golden"}, work_, capture_);
+    ASSERT_EQ(hash.exitStatus, 0) << hash.err;
+    EXPECT_EQ(hash.out.substr(0, 64), golden.sha256);
+  }
+}
+
+}  // namespace

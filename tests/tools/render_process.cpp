@@ -1,0 +1,88 @@
+#include "tests/tools/render_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+// Generous for a sanitizer build rendering a whole cycle.
+constexpr auto kProcessDeadline = std::chrono::seconds(120);
+
+ProcessResult RunProgram(const std::vector<std::string>& argv, const std::string& workDir,
+                         const std::string& captureDir) {
+  const std::string outPath = captureDir + "/stdout";
+  const std::string errPath = captureDir + "/stderr";
+  std::vector<char*> childArgv;
+  for (const std::string& argument : argv) childArgv.push_back(const_cast<char*>(argument.c_str()));
+  childArgv.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd < 0 || errFd < 0 || chdir(workDir.c_str()) != 0) _exit(126);
+    dup2(outFd, STDOUT_FILENO);
+    dup2(errFd, STDERR_FILENO);
+    close(outFd);
+    close(errFd);
+    execvp(childArgv[0], childArgv.data());
+    _exit(127);
+  }
+
+  ProcessResult result = {-1, "", ""};
+  if (child < 0) return result;
+  const auto deadline = std::chrono::steady_clock::now() + kProcessDeadline;
+  int status = 0;
+  pid_t waited = 0;
+  while ((waited = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (waited == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return result;
+  }
+  if (waited == child && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  result.out = ReadWholeFile(outPath);
+  result.err = ReadWholeFile(errPath);
+  return result;
+}
+
+ProcessResult RunRender(const std::vector<std::string>& arguments, const std::string& workDir,
+                        const std::string& captureDir) {
+  std::vector<std::string> argv = {KYTCUBE_RENDER_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunProgram(argv, workDir, captureDir);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& path, const std::string& contents) {
+  std::ofstream file(path, std::ios::binary);
+  file << contents;
+}
+
+std::vector<std::string> ListFolder(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string MakeTemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kytcube-render-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}

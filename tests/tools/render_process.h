@@ -1,0 +1,31 @@
+// Running kytcube-render (and other programs) from the tests, with standard
+// output and standard error captured and every wait bounded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+  int exitStatus;  // -1 when the program did not exit normally in time
+  std::string out;
+  std::string err;
+};
+
+// Runs `argv` (the program found on PATH when it has no slash) in folder
+// `workDir`. Its standard output and error go through files in
+// `captureDir`, so neither can fill a pipe and stall it.
+ProcessResult RunProgram(const std::vector<std::string>& argv, const std::string& workDir,
+                         const std::string& captureDir);
+
+// The renderer with the given arguments.
+ProcessResult RunRender(const std::vector<std::string>& arguments, const std::string& workDir,
+                        const std::string& captureDir);
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& contents);
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> ListFolder(const std::string& path);
+
+// A new empty folder under the system's temporary folder.
+std::string MakeTemporaryFolder();
