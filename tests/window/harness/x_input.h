@@ -1,0 +1,25 @@
+// Keyboard and mouse as the X server sees them, made through the XTest
+// extension: to the program they are indistinguishable from a user's.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+// Whether the server offers XTest; the other functions need it.
+bool HasTestExtension(Display* display);
+
+void MoveCursor(Display* display, int x, int y);
+void PressKey(Display* display, KeySym key);
+void ReleaseKey(Display* display, KeySym key);
+void PressButton(Display* display, unsigned int button);  // 1 left, 3 right
+void ReleaseButton(Display* display, unsigned int button);
+
+// Releases every key and button that the tests use, so that a failed test
+// leaves nothing held for the next step.
+void ReleaseEverything(Display* display);
+
+// The cursor position on the root window.
+bool ReadCursorPosition(Display* display, int& x, int& y);
+
+std::string KeyName(KeySym key);

@@ -1,0 +1,139 @@
+#include "tests/window/harness/x_windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
+
+static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+void TolerateVanishingWindows() { XSetErrorHandler(IgnoreError); }
+
+std::vector<Window> FindTopLevelWindows(Display* display, const std::string& title) {
+  std::vector<Window> found;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return found;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
+    if (attributes.map_state != IsViewable) continue;
+    if (WindowName(display, children[i]) == title) found.push_back(children[i]);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+Window FindWindowByTitle(Display* display, const std::string& title, Deadline deadline) {
+  for (;;) {
+    const std::vector<Window> found = FindTopLevelWindows(display, title);
+    if (!found.empty()) return found.front();
+    if (HasPassed(deadline)) return None;
+    PauseBriefly(20);
+  }
+}
+
+static bool SameGeometry(const WindowGeometry& a, const WindowGeometry& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+Window WaitForWindowAt(Display* display, const std::string& title, WindowGeometry wanted, Deadline deadline) {
+  for (;;) {
+    const std::vector<Window> found = FindTopLevelWindows(display, title);
+    WindowGeometry geometry;
+    if (found.size() == 1 && ReadWindowGeometry(display, found[0], geometry) && SameGeometry(geometry, wanted)) {
+      return found[0];
+    }
+    if (HasPassed(deadline)) return None;
+    PauseBriefly(20);
+  }
+}
+
+bool ReadWindowGeometry(Display* display, Window window, WindowGeometry& geometry) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) return false;
+  geometry = {x, y, attributes.width, attributes.height};
+  return true;
+}
+
+std::string WindowName(Display* display, Window window) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) == 0 || name == nullptr) return "";
+  const std::string text = name;
+  XFree(name);
+  return text;
+}
+
+std::string WindowClassName(Display* display, Window window) {
+  XClassHint hint = {nullptr, nullptr};
+  if (XGetClassHint(display, window, &hint) == 0) return "";
+  const std::string text = hint.res_class != nullptr ? hint.res_class : "";
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  return text;
+}
+
+// The Motif hints are five longs: flags, functions, decorations, input mode
+// and status; flag bit 1 says that the decorations field counts.
+bool AsksForNoDecorations(Display* display, Window window) {
+  constexpr unsigned long kDecorationsFlag = 1ul << 1;
+  const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", True);
+  if (hints == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &remaining,
+                         &data) != Success ||
+      data == nullptr) {
+    return false;
+  }
+  const unsigned long* fields = reinterpret_cast<const unsigned long*>(data);
+  const bool none = format == 32 && count >= 3 && (fields[0] & kDecorationsFlag) != 0 && fields[2] == 0;
+  XFree(data);
+  return none;
+}
+
+ClientResources CountClientResources(Display* display, Window window) {
+  ClientResources counts = {false, 0, 0, 0};
+  int eventBase = 0;
+  int errorBase = 0;
+  if (!XResQueryExtension(display, &eventBase, &errorBase)) return counts;
+  int clientCount = 0;
+  XResClient* clients = nullptr;
+  if (XResQueryClients(display, &clientCount, &clients) == 0) return counts;
+  XID owner = 0;
+  bool found = false;
+  for (int i = 0; i < clientCount; ++i) {
+    if ((window & ~clients[i].resource_mask) == clients[i].resource_base) {
+      owner = clients[i].resource_base;
+      found = true;
+    }
+  }
+  if (clients != nullptr) XFree(clients);
+  if (!found) return counts;
+  int typeCount = 0;
+  XResType* types = nullptr;
+  if (XResQueryClientResources(display, owner, &typeCount, &types) == 0) return counts;
+  const Atom windowType = XInternAtom(display, "WINDOW", False);
+  const Atom pixmapType = XInternAtom(display, "PIXMAP", False);
+  for (int i = 0; i < typeCount; ++i) {
+    counts.total += types[i].count;
+    if (types[i].resource_type == windowType) counts.windows += types[i].count;
+    if (types[i].resource_type == pixmapType) counts.pixmaps += types[i].count;
+  }
+  if (types != nullptr) XFree(types);
+  counts.known = true;
+  return counts;
+}
+
+std::string Describe(const WindowGeometry& geometry) {
+  return std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + " at (" +
+         std::to_string(geometry.x) + ", " + std::to_string(geometry.y) + ")";
+}

@@ -1,0 +1,270 @@
+// The native Linux program in a real window on a virtual X server, driven
+// through XTest: its window, its picture for the cursor, its keys and
+// buttons, and its resources while it reopens the window.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/window/harness/child_process.h"
+#include "tests/window/harness/deadline.h"
+#include "tests/window/harness/shown_frame.h"
+#include "tests/window/harness/virtual_screen.h"
+#include "tests/window/harness/x_input.h"
+#include "tests/window/harness/x_windows.h"
+#include "tests/window/window_test_settings.h"
+
+// Large enough for the window at scale 5, 1600 x 1200.
+constexpr int kScreenWidth = 2048;
+constexpr int kScreenHeight = 1536;
+
+static WindowGeometry CentredWindow(int scale) {
+  const int width = 320 * scale;
+  const int height = 240 * scale;
+  return {kScreenWidth / 2 - width / 2, kScreenHeight / 2 - height / 2, width, height};
+}
+
+class LinuxWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    workDirectory = MakeWorkDirectory("kytcube-window");
+    ASSERT_FALSE(workDirectory.empty()) << "cannot make a directory for the test's files";
+    screen = StartVirtualScreen(kScreenWidth, kScreenHeight, workDirectory);
+    ASSERT_NE(screen.display, nullptr) << screen.error;
+    TolerateVanishingWindows();
+    ASSERT_TRUE(HasTestExtension(screen.display)) << "the virtual X server offers no XTest";
+  }
+
+  void TearDown() override {
+    if (screen.display != nullptr) ReleaseEverything(screen.display);
+    KillProgram(program);
+    StopVirtualScreen(screen);
+    if (!HasFailure()) RemoveWorkDirectory(workDirectory);
+  }
+
+  // Starts the program with the cursor at (cursorX, cursorY) and waits for
+  // its window at scale 3.
+  void StartProgramWithWindow(int cursorX, int cursorY) {
+    MoveCursor(screen.display, cursorX, cursorY);
+    program = StartProgram({LinuxProgramPath()}, ProgramEnvironment(screen.name), workDirectory + "/kytcube");
+    ASSERT_GT(program.pid, 0) << program.error;
+    window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(kWindowOpensMilliseconds));
+    ASSERT_NE(window, None) << "no window titled KYT within " << kWindowOpensMilliseconds << " ms; "
+                            << ProgramReport(program);
+  }
+
+  // Waits for the window to show the frame for the cursor at `scale`.
+  ShownFrame ExpectFrame(int scale) {
+    const ShownFrame shown = WaitForExpectedFrame(screen.display, "KYT", scale, DeadlineIn(kFrameMatchMilliseconds),
+                                                  workDirectory + "/failed-shot.ppm");
+    EXPECT_TRUE(shown.matched) << shown.detail << "; " << ProgramReport(program);
+    if (shown.matched) RecordProperty("spin_at_scale_" + std::to_string(scale), shown.spin);
+    return shown;
+  }
+
+  std::string workDirectory;
+  VirtualScreen screen = {{-1, false, -1, "", "", ""}, nullptr, "", 0, 0, ""};
+  ChildProcess program = {-1, false, -1, "", "", ""};
+  Window window = None;
+};
+
+TEST_F(LinuxWindowTest, OpensBorderlessCentredAtScaleThree) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(0, 0));
+  WindowGeometry geometry;
+  ASSERT_TRUE(ReadWindowGeometry(screen.display, window, geometry));
+  const WindowGeometry wanted = CentredWindow(3);
+  EXPECT_EQ(Describe(geometry), Describe(wanted));
+  EXPECT_EQ(WindowName(screen.display, window), "KYT");
+  EXPECT_EQ(WindowClassName(screen.display, window), "OpenGL");
+  EXPECT_TRUE(AsksForNoDecorations(screen.display, window));
+  EXPECT_EQ(FindTopLevelWindows(screen.display, "KYT").size(), 1u);
+}
+
+// Cursor positions around the window at scale 3, which spans columns 544 to
+// 1503 and rows 408 to 1127 on the virtual screen.
+struct CursorCase {
+  const char* where;
+  int x;
+  int y;
+  FrameMouse mouse;
+};
+
+static const CursorCase kCursorCases[] = {
+    {"centre", 1024, 768, {160, 120}},
+    {"top-left pixel", 544, 408, {0, 0}},
+    {"last column and row", 1503, 1127, {319, 240}},
+    {"one past the right and bottom edges", 1504, 1128, {320, 240}},
+    {"left of the window", 100, 700, {0, 98}},
+    {"189 rows above the bottom edge, where the float steps give 62, not 63", 700, 939, {52, 178}},
+    {"above and right of it", 1900, 50, {320, 0}},
+    {"below and left of it", 20, 1500, {0, 240}},
+};
+
+TEST_F(LinuxWindowTest, ShowsTheScaleThreeFrameForTheCursorInsideAndOutside) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  for (const CursorCase& cursor : kCursorCases) {
+    SCOPED_TRACE(cursor.where);
+    MoveCursor(screen.display, cursor.x, cursor.y);
+    const ShownFrame shown = ExpectFrame(3);
+    EXPECT_EQ(Describe(shown.mouse), Describe(cursor.mouse));
+    if (shown.matched) std::printf("cursor %s (%d, %d): spin %d\n", cursor.where, cursor.x, cursor.y, shown.spin);
+  }
+}
+
+struct ScaleKeyCase {
+  KeySym key;
+  int scale;
+};
+
+// Each key is held until the window has reopened at its size, then let go.
+TEST_F(LinuxWindowTest, ScaleKeysReopenTheWindowCentredAtTheirSizes) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  for (const ScaleKeyCase& change : {ScaleKeyCase{XK_F1, 1}, ScaleKeyCase{XK_F2, 2}, ScaleKeyCase{XK_F4, 4},
+                                     ScaleKeyCase{XK_F5, 5}, ScaleKeyCase{XK_F3, 3}}) {
+    SCOPED_TRACE(KeyName(change.key));
+    PressKey(screen.display, change.key);
+    const Window reopened =
+        WaitForWindowAt(screen.display, "KYT", CentredWindow(change.scale), DeadlineIn(kWindowOpensMilliseconds));
+    ReleaseKey(screen.display, change.key);
+    EXPECT_NE(reopened, None) << "no window of " << Describe(CentredWindow(change.scale)) << "; "
+                              << ProgramReport(program);
+    const ShownFrame shown = ExpectFrame(change.scale);
+    if (shown.matched) std::printf("%s: scale %d, spin %d\n", KeyName(change.key).c_str(), change.scale, shown.spin);
+  }
+  EXPECT_EQ(ProgramErrorBoxes(program), "");
+}
+
+// Counts the program's top-level windows created and destroyed, from the
+// root window's structure events.
+struct WindowTurnover {
+  int created;
+  int destroyed;
+  int mostAtOnce;
+};
+
+static void WatchTopLevelWindows(Display* display) {
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, True);
+}
+
+static void CountTurnover(Display* display, WindowTurnover& turnover, int& open) {
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == CreateNotify) {
+      ++turnover.created;
+      ++open;
+      if (open > turnover.mostAtOnce) turnover.mostAtOnce = open;
+    } else if (event.type == DestroyNotify) {
+      ++turnover.destroyed;
+      --open;
+    }
+  }
+}
+
+// A held F3 closes and opens the window in every frame. Whatever a reopening
+// takes from the X server or the heap must be given back by the next
+// closing, or a second of it shows.
+TEST_F(LinuxWindowTest, HeldScaleKeyReopensTheWindowWithoutGrowing) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  // One reopening first, so that what the GL driver sets up once is there
+  // before the baseline is taken.
+  PressKey(screen.display, XK_F3);
+  PauseBriefly(200);
+  ReleaseKey(screen.display, XK_F3);
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(kWindowOpensMilliseconds));
+  const ClientResources before = CountClientResources(screen.display, window);
+  const long memoryBefore = ResidentKilobytes(program.pid);
+  ASSERT_TRUE(before.known) << "the X server reports no resources for the program's client";
+
+  WatchTopLevelWindows(screen.display);
+  WindowTurnover turnover = {0, 0, 1};
+  int open = 1;
+  PressKey(screen.display, XK_F3);
+  const Deadline heldUntil = DeadlineIn(1000);
+  while (!HasPassed(heldUntil)) {
+    CountTurnover(screen.display, turnover, open);
+    PauseBriefly(5);
+  }
+  ReleaseKey(screen.display, XK_F3);
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  CountTurnover(screen.display, turnover, open);
+  XSelectInput(screen.display, DefaultRootWindow(screen.display), NoEventMask);
+
+  window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(kWindowOpensMilliseconds));
+  const ClientResources after = CountClientResources(screen.display, window);
+  const long memoryAfter = ResidentKilobytes(program.pid);
+  std::printf("a second of F3: %d windows made, %d destroyed; X resources %ld -> %ld (windows %ld -> %ld, pixmaps "
+              "%ld -> %ld); resident memory %ld -> %ld kB\n",
+              turnover.created, turnover.destroyed, before.total, after.total, before.windows, after.windows,
+              before.pixmaps, after.pixmaps, memoryBefore, memoryAfter);
+
+  EXPECT_GE(turnover.created, kLeastReopeningsPerSecond) << "F3 held for a second did not keep reopening the window";
+  EXPECT_EQ(turnover.created, turnover.destroyed) << "every reopening destroys one window and makes one";
+  EXPECT_EQ(turnover.mostAtOnce, 1) << "the old window is destroyed before the next one is made";
+  EXPECT_EQ(FindTopLevelWindows(screen.display, "KYT").size(), 1u);
+  ASSERT_TRUE(after.known);
+  EXPECT_EQ(after.windows, before.windows);
+  EXPECT_EQ(after.pixmaps, before.pixmaps);
+  EXPECT_LE(after.total - before.total, kResourceSlack);
+  EXPECT_LE(memoryAfter - memoryBefore, kMemoryGrowthLimitKilobytes);
+  EXPECT_EQ(ProgramErrorBoxes(program), "");
+}
+
+// M at scale 3 with the cursor left of and above the centred window.
+TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  MoveCursor(screen.display, 300, 200);
+  PressKey(screen.display, XK_m);
+  const WindowGeometry moved = {300, 200, 960, 720};
+  const Window found = WaitForWindowAt(screen.display, "KYT", moved, DeadlineIn(kWindowOpensMilliseconds));
+  ReleaseKey(screen.display, XK_m);
+  ASSERT_NE(found, None) << "the window did not move to " << Describe(moved) << "; " << ProgramReport(program);
+  const ShownFrame shown = ExpectFrame(3);
+  EXPECT_EQ(Describe(shown.geometry), Describe(moved));
+  EXPECT_EQ(Describe(shown.mouse), Describe(FrameMouse{0, 0}));
+}
+
+struct QuitCase {
+  const char* name;
+  KeySym key;           // or 0 for a button
+  unsigned int button;  // 1 left, 3 right
+  int cursorX;
+  int cursorY;
+};
+
+class LinuxQuitTest : public LinuxWindowTest, public ::testing::WithParamInterface<QuitCase> {};
+
+// The key or button stays down until the program has ended, as a user's
+// finger would; the program sees it in the next frame.
+TEST_P(LinuxQuitTest, EndsWithStatusZeroWithinASecond) {
+  const QuitCase& quit = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(quit.cursorX, quit.cursorY));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  const auto pressed = std::chrono::steady_clock::now();
+  if (quit.key != 0) {
+    PressKey(screen.display, quit.key);
+  } else {
+    PressButton(screen.display, quit.button);
+  }
+  const bool ended = WaitForExit(program, DeadlineIn(kQuitMilliseconds));
+  const double took = MillisecondsSince(pressed);
+  ReleaseEverything(screen.display);
+  ASSERT_TRUE(ended) << "still running " << kQuitMilliseconds << " ms after " << quit.name;
+  std::printf("%s: ended after %.0f ms\n", quit.name, took);
+  EXPECT_EQ(program.exitStatus, 0) << ProgramReport(program);
+  EXPECT_EQ(ProgramErrorBoxes(program), "");
+  EXPECT_EQ(ReadProgramErrors(program).find("Sanitizer"), std::string::npos) << ReadProgramErrors(program);
+}
+
+// The window at scale 3 spans 544..1503 x 408..1127.
+INSTANTIATE_TEST_SUITE_P(QuitInputs, LinuxQuitTest,
+                         ::testing::Values(QuitCase{"Esc", XK_Escape, 0, 1024, 768},
+                                           QuitCase{"LeftButtonInside", 0, 1, 1024, 768},
+                                           QuitCase{"RightButtonInside", 0, 3, 700, 500},
+                                           QuitCase{"LeftButtonOutside", 0, 1, 100, 100},
+                                           QuitCase{"RightButtonOutside", 0, 3, 1900, 1400}),
+                         [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });

@@ -1,0 +1,48 @@
+// What the window tests share: where the programs under test are, the
+// environment they run in, and how long each wait may last.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/window/harness/child_process.h"
+
+#ifdef KYTCUBE_SANITIZED_PROGRAM
+// The sanitizers make the program several times slower, starting and ending
+// above all (the leak check runs at exit).
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
+// Bounds on waiting; far beyond what the program needs, they only keep a
+// broken program from hanging the suite.
+constexpr int kWindowOpensMilliseconds = 10000 * kSlowdown;
+constexpr int kFrameMatchMilliseconds = 5000 * kSlowdown;
+constexpr int kNoDisplayExitMilliseconds = 5000 * kSlowdown;
+// Esc or a mouse button ends the program within a second.
+constexpr int kQuitMilliseconds = 1000 * kSlowdown;
+
+// A second of F3 reopens the window in every frame: even a slow software
+// GL manages more than this many frames in that time.
+constexpr int kLeastReopeningsPerSecond = 5;
+// Growth allowed over a second of reopenings: a handle or two that the
+// libraries cache, but not one per reopening.
+constexpr long kResourceSlack = 4;
+constexpr long kMemoryGrowthLimitKilobytes = 4096 * kSlowdown;
+
+// The native program, from the build.
+std::string LinuxProgramPath();
+
+// The environment for a program on the display `displayName`: Mesa's
+// software GL, and the leak checker told about the system libraries' own
+// allocations that live until exit.
+std::vector<std::string> ProgramEnvironment(const std::string& displayName);
+
+// The message boxes the program showed, one "CAPTION: text" line each, as it
+// also writes them on standard error; empty when there were none.
+std::string ProgramErrorBoxes(const ChildProcess& program);
+
+// The program's state and the end of its standard error, for a failure
+// message.
+std::string ProgramReport(ChildProcess& program);
