@@ -19,6 +19,9 @@ bool WritePpmImage(std::FILE* file, int32_t scale);
 // On failure leaves libpng's reason in `error`.
 bool WritePngImage(std::FILE* file, int32_t scale, char* error, size_t errorSize);
 
+// False in a build made without libpng, which cannot write png.
+bool PngOutputAvailable();
+
 // One line per live vertex in the order the frame transforms them:
 // "slot index tx ty tz sx sy", after a comment line naming the frame.
 bool WriteVertexList(std::FILE* file, int64_t frame);

@@ -4,6 +4,8 @@
 
 #include "tools/render/image_files.h"
 
+bool PngOutputAvailable() { return false; }
+
 bool WritePngImage(std::FILE*, int32_t, char* error, size_t errorSize) {
   std::snprintf(error, errorSize, "this build has no PNG support; use --format ppm");
   return false;

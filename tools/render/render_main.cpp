@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
+  if (options.format == ImageFormat::kPng && !PngOutputAvailable()) {
+    ReportError("--format png is not available in this build, which has no libpng; use --format ppm, raw or vertices");
+    return kFailureStatus;
+  }
 
   StartScene();
   // Only the spin angle carries over from frame to frame, and it follows

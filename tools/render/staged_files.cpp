@@ -69,7 +69,7 @@ bool CommitStagedFiles(const RenderOptions& options, char* error, size_t errorSi
   for (int64_t i = 0; i < options.frameCount; ++i) {
     StagingPaths(options, options.firstFrame + i, target, staging);
     errno = 0;
-    if (!ReplaceFile(staging, target)) {
+    if (!MoveOverTarget(staging, target)) {
       ExplainWriteFailure(target, errno != 0 ? std::strerror(errno) : "cannot replace it", error, errorSize);
       DiscardStagedFiles(options, options.firstFrame + i, options.frameCount - i);
       return false;

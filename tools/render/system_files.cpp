@@ -15,7 +15,7 @@
 #ifdef _WIN32
 
 // Windows' rename refuses an existing target; MoveFileEx replaces it.
-bool ReplaceFile(const char* from, const char* to) {
+bool MoveOverTarget(const char* from, const char* to) {
   if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) return true;
   errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
   return false;
@@ -28,7 +28,7 @@ uint32_t CurrentProcessId() { return static_cast<uint32_t>(_getpid()); }
 #else
 
 // POSIX rename replaces the target atomically.
-bool ReplaceFile(const char* from, const char* to) { return std::rename(from, to) == 0; }
+bool MoveOverTarget(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
 void SetStandardOutputBinary() {}
 

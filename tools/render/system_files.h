@@ -6,7 +6,7 @@
 
 // Moves `from` over `to`, replacing a file already there, as one step where
 // the system allows it. False (with errno set) on failure.
-bool ReplaceFile(const char* from, const char* to);
+bool MoveOverTarget(const char* from, const char* to);
 
 // Lets binary data through standard output unchanged.
 void SetStandardOutputBinary();
