@@ -85,13 +85,14 @@ static bool ParseFormat(const char* text, ImageFormat& format) {
 }
 
 // What each option's value must look like, for the messages.
+static_assert(kMaxOutPathBytes == 4096, "the --out message names the limit");
 static const char* AcceptedForm(const char* option) {
   if (std::strcmp(option, "--frame") == 0) return "--frame N, a whole number of at least 1";
   if (std::strcmp(option, "--count") == 0) return "--count K, a whole number of at least 1";
   if (std::strcmp(option, "--mouse") == 0) return "--mouse X,Y, with X from 0 to 320 and Y from 0 to 240";
   if (std::strcmp(option, "--scale") == 0) return "--scale S, a whole number from 1 to 5";
   if (std::strcmp(option, "--format") == 0) return "--format png, ppm, raw or vertices";
-  return "--out PATH, a file name or - for standard output";
+  return "--out PATH, a file name shorter than 4096 bytes, or - for standard output";
 }
 
 static bool IsValueOption(const char* name) {
