@@ -1,0 +1,37 @@
+// The keys, the mouse buttons and the cursor, polled once per frame from the
+// system's global state; no input message is used.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windows_api.h"
+
+// The M key, which moves the window to the cursor.
+constexpr int32_t kMoveKey = 0x4D;
+
+// 1 while the key or mouse button is down at the moment of the call, else 0.
+// Only the is-down bit counts, so a press that ended before the poll is not
+// seen, and a held key acts in every frame.
+int32_t IsKeyDown(int32_t virtualKey);
+
+// The cursor's frame column 0..320 for a cursor at screen column cursorX over
+// a window spanning [left, right): 0 at and left of the left edge, 320 at and
+// right of the right edge (one past the last column).
+int32_t FrameColumnAt(int32_t cursorX, int32_t left, int32_t right);
+
+// The cursor's frame row 0..240 counted upward from the window's bottom edge:
+// 0 at and below the bottom edge (one past the last row), 240 above the top.
+int32_t FrameRowAt(int32_t cursorY, int32_t top, int32_t bottom);
+
+// The two mappings applied to the cursor and the window's rectangle, both
+// read afresh by each call. Without a window rectangle to read (no window
+// open), both give 0.
+int32_t CursorToFrameX(HWND window);
+int32_t CursorToFrameY(HWND window);
+
+// Either mouse button or Esc sets quitRequested.
+void PollQuitKeys();
+
+// With M down: the window's top-left corner goes to the cursor and the cursor
+// is shown (its display count rises by one in every such frame).
+void PollMoveKey();
