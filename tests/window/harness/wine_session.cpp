@@ -1,0 +1,35 @@
+#include "tests/window/harness/wine_session.h"
+
+std::vector<std::string> WineEnvironment(const std::string& prefix, const std::string& displayName) {
+  return EnvironmentWith({"WINEPREFIX=" + prefix, "WINEARCH=win32", "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
+                          "DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1"});
+}
+
+static std::string RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                            const std::string& logStem, Deadline deadline) {
+  ChildProcess tool = StartProgram(argv, environment, logStem);
+  if (tool.pid < 0) return tool.error + " (Wine comes with Debian's wine and wine32 packages)";
+  if (!WaitForExit(tool, deadline)) {
+    KillProgram(tool);
+    return argv[0] + " did not finish in time: " + ReadProgramErrors(tool);
+  }
+  if (tool.exitStatus != 0) {
+    return argv[0] + " ended with status " + std::to_string(tool.exitStatus) + ": " + ReadProgramErrors(tool);
+  }
+  return "";
+}
+
+std::string CreateWinePrefix(const std::string& prefix, const std::string& displayName, const std::string& logStem,
+                             Deadline deadline) {
+  const std::vector<std::string> environment = WineEnvironment(prefix, displayName);
+  const std::string made = RunToEnd({"wineboot", "-i"}, environment, logStem + "-wineboot", deadline);
+  if (!made.empty()) return made;
+  // The server writes the new registry to the prefix when it ends.
+  return RunToEnd({"wineserver", "-w"}, environment, logStem + "-wineserver", deadline);
+}
+
+void EndWineServer(const std::string& prefix, const std::string& logStem, Deadline deadline) {
+  const std::vector<std::string> environment = WineEnvironment(prefix, ":0");
+  RunToEnd({"wineserver", "-k"}, environment, logStem + "-kill", deadline);
+  RunToEnd({"wineserver", "-w"}, environment, logStem + "-wait", deadline);
+}

@@ -1,0 +1,177 @@
+// The 32-bit Windows program under Wine on a virtual X server: its window,
+// its picture for the cursor, F1 and Esc. Wine's prefix is made once for
+// the whole suite; each test has its own X server and Wine server.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/window/harness/child_process.h"
+#include "tests/window/harness/deadline.h"
+#include "tests/window/harness/shown_frame.h"
+#include "tests/window/harness/virtual_screen.h"
+#include "tests/window/harness/wine_session.h"
+#include "tests/window/harness/x_input.h"
+#include "tests/window/harness/x_windows.h"
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+// Bounds on waiting, well beyond what Wine needs.
+constexpr int kPrefixMilliseconds = 120000;
+constexpr int kWineServerMilliseconds = 15000;
+constexpr int kWindowOpensMilliseconds = 30000;
+constexpr int kFrameMatchMilliseconds = 10000;
+constexpr int kQuitMilliseconds = 5000;
+
+// The cross build puts the program at its top or beside the platform code.
+static std::string WindowsProgramPath() {
+  const std::string top = std::string(KYTCUBE_WINDOWS_BUILD_DIR) + "/kytcube.exe";
+  const std::string platform = std::string(KYTCUBE_WINDOWS_BUILD_DIR) + "/platform/kytcube.exe";
+  return access(top.c_str(), R_OK) != 0 && access(platform.c_str(), R_OK) == 0 ? platform : top;
+}
+
+static WindowGeometry CentredWindow(int scale) {
+  const int width = 320 * scale;
+  const int height = 240 * scale;
+  return {kScreenWidth / 2 - width / 2, kScreenHeight / 2 - height / 2, width, height};
+}
+
+class WineWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    suiteDirectory = MakeWorkDirectory("kytcube-wine");
+    if (suiteDirectory.empty()) {
+      suiteProblem = "cannot make a directory for Wine's prefix";
+      return;
+    }
+    if (access(WindowsProgramPath().c_str(), R_OK) != 0) {
+      suiteProblem = WindowsProgramPath() +
+                     " is missing: build the Windows program first (cmake --preset windows && cmake --build --preset "
+                     "windows), or configure with KYTCUBE_WINDOWS_BUILD_DIR set to where it is, or with "
+                     "KYTCUBE_WINE_TESTS=OFF";
+      return;
+    }
+    // wineboot may open windows of its own, so it gets a display too.
+    VirtualScreen screen = StartVirtualScreen(kScreenWidth, kScreenHeight, suiteDirectory);
+    if (screen.display == nullptr) {
+      suiteProblem = screen.error;
+      return;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    suiteProblem = CreateWinePrefix(suiteDirectory + "/prefix", screen.name, suiteDirectory + "/prefix",
+                                    DeadlineIn(kPrefixMilliseconds));
+    std::printf("Wine prefix made in %.1f s\n", MillisecondsSince(started) / 1000);
+    StopVirtualScreen(screen);
+  }
+
+  static void TearDownTestSuite() {
+    if (!suiteDirectory.empty()) EndWineServer(suiteDirectory + "/prefix", suiteDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
+    RemoveWorkDirectory(suiteDirectory);
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(suiteProblem, "");
+    workDirectory = MakeWorkDirectory("kytcube-wine-test");
+    ASSERT_FALSE(workDirectory.empty());
+    screen = StartVirtualScreen(kScreenWidth, kScreenHeight, workDirectory);
+    ASSERT_NE(screen.display, nullptr) << screen.error;
+    TolerateVanishingWindows();
+    ASSERT_TRUE(HasTestExtension(screen.display)) << "the virtual X server offers no XTest";
+  }
+
+  void TearDown() override {
+    if (screen.display != nullptr) ReleaseEverything(screen.display);
+    KillProgram(program);
+    EndWineServer(suiteDirectory + "/prefix", workDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
+    StopVirtualScreen(screen);
+    if (!HasFailure()) RemoveWorkDirectory(workDirectory);
+  }
+
+  std::string Report() {
+    WaitForExit(program, Deadline());
+    const std::string state = program.exited ? "ended with status " + std::to_string(program.exitStatus) : "runs";
+    return "kytcube.exe " + state + "; Wine said: " + ReadProgramErrors(program);
+  }
+
+  void StartProgramWithWindow() {
+    MoveCursor(screen.display, kScreenWidth / 2, kScreenHeight / 2);
+    const auto started = std::chrono::steady_clock::now();
+    program = StartProgram({"wine", WindowsProgramPath()}, WineEnvironment(suiteDirectory + "/prefix", screen.name),
+                           workDirectory + "/kytcube");
+    ASSERT_GT(program.pid, 0) << program.error << " (Wine comes with Debian's wine and wine32 packages)";
+    window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(kWindowOpensMilliseconds));
+    ASSERT_NE(window, None) << "no window titled KYT within " << kWindowOpensMilliseconds << " ms; " << Report();
+    std::printf("the window appeared %.1f s after the start\n", MillisecondsSince(started) / 1000);
+  }
+
+  ShownFrame ExpectFrame(int scale) {
+    const ShownFrame shown = WaitForExpectedFrame(screen.display, "KYT", scale, DeadlineIn(kFrameMatchMilliseconds),
+                                                  workDirectory + "/failed-shot.ppm");
+    EXPECT_TRUE(shown.matched) << shown.detail << "; " << Report();
+    return shown;
+  }
+
+  static std::string suiteDirectory;
+  static std::string suiteProblem;
+  std::string workDirectory;
+  VirtualScreen screen = {{-1, false, -1, "", "", ""}, nullptr, "", 0, 0, ""};
+  ChildProcess program = {-1, false, -1, "", "", ""};
+  Window window = None;
+};
+
+std::string WineWindowTest::suiteDirectory;
+std::string WineWindowTest::suiteProblem;
+
+TEST_F(WineWindowTest, OpensCentredAtScaleThree) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+  const Window centred = WaitForWindowAt(screen.display, "KYT", CentredWindow(3), DeadlineIn(kFrameMatchMilliseconds));
+  WindowGeometry geometry = {0, 0, 0, 0};
+  ReadWindowGeometry(screen.display, window, geometry);
+  EXPECT_NE(centred, None) << "the window is " << Describe(geometry) << ", not " << Describe(CentredWindow(3));
+}
+
+// The window at scale 3 spans columns 160 to 1119 and rows 152 to 871.
+TEST_F(WineWindowTest, ShowsTheScaleThreeFrameForTheCursorInsideAndOutside) {
+  struct CursorCase {
+    const char* where;
+    int x;
+    int y;
+    FrameMouse mouse;
+  };
+  const CursorCase cases[] = {
+      {"centre", 640, 512, {160, 120}},
+      {"top-left pixel", 160, 152, {0, 0}},
+      {"last column and row", 1119, 871, {319, 240}},
+      {"left of and above the window", 20, 30, {0, 0}},
+      {"right of and below it", 1270, 1000, {320, 240}},
+  };
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+  for (const CursorCase& cursor : cases) {
+    SCOPED_TRACE(cursor.where);
+    MoveCursor(screen.display, cursor.x, cursor.y);
+    const ShownFrame shown = ExpectFrame(3);
+    EXPECT_EQ(Describe(shown.mouse), Describe(cursor.mouse));
+    if (shown.matched) std::printf("cursor %s (%d, %d): spin %d\n", cursor.where, cursor.x, cursor.y, shown.spin);
+  }
+}
+
+TEST_F(WineWindowTest, F1ReopensAtScaleOneAndEscEndsWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  PressKey(screen.display, XK_F1);
+  const Window reopened = WaitForWindowAt(screen.display, "KYT", CentredWindow(1), DeadlineIn(kWindowOpensMilliseconds));
+  ReleaseKey(screen.display, XK_F1);
+  ASSERT_NE(reopened, None) << "no window of " << Describe(CentredWindow(1)) << "; " << Report();
+  const ShownFrame shown = ExpectFrame(1);
+  if (shown.matched) std::printf("F1: scale 1, spin %d\n", shown.spin);
+
+  const auto pressed = std::chrono::steady_clock::now();
+  PressKey(screen.display, XK_Escape);
+  const bool ended = WaitForExit(program, DeadlineIn(kQuitMilliseconds));
+  ReleaseKey(screen.display, XK_Escape);
+  ASSERT_TRUE(ended) << "still running " << kQuitMilliseconds << " ms after Esc";
+  std::printf("Esc: ended after %.0f ms\n", MillisecondsSince(pressed));
+  EXPECT_EQ(program.exitStatus, 0) << Report();
+}
