@@ -1,0 +1,106 @@
+// Pixel formats set on windows, GLX contexts standing for WGL's rendering
+// contexts, and the buffer swap.
+#include "platform/x11/x11_pixel_format.h"
+
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_window.h"
+
+constexpr int kMaxContexts = 16;
+
+struct ContextRecord {
+  bool inUse;
+  uintptr_t handle;
+  GLXContext context;
+  int pixelFormat;  // a context can only be made current on a window of this format
+};
+
+static ContextRecord Contexts[kMaxContexts];
+static uintptr_t NextContextHandle = 0x100000;
+static uintptr_t CurrentContextHandle = 0;
+
+static ContextRecord* FindContextRecord(HGLRC renderContext) {
+  const uintptr_t handle = reinterpret_cast<uintptr_t>(renderContext);
+  if (handle == 0) return nullptr;
+  for (ContextRecord& record : Contexts) {
+    if (record.inUse && record.handle == handle) return &record;
+  }
+  return nullptr;
+}
+
+int WINAPI ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor) {
+  if (FindWindowRecordByDeviceContext(deviceContext) == nullptr || descriptor == nullptr) return 0;
+  return ClosestPixelFormat(*descriptor);
+}
+
+// A window's pixel format is set once. An X window's visual is fixed when it
+// is made, so a window made with another visual than the format's is made
+// anew with the format's, before it is first shown in the program's use.
+BOOL WINAPI SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR*) {
+  WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  if (window == nullptr) return FALSE;
+  if (window->pixelFormat != 0) return window->pixelFormat == format ? TRUE : FALSE;
+  const VisualID visual = PixelFormatVisual(format);
+  if (visual == 0 || !RecreateXWindow(*window, visual)) return FALSE;
+  window->pixelFormat = format;
+  return TRUE;
+}
+
+HGLRC WINAPI wglCreateContext(HDC deviceContext) {
+  const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  if (window == nullptr || window->pixelFormat == 0) return nullptr;
+  ContextRecord* record = nullptr;
+  for (ContextRecord& candidate : Contexts) {
+    if (!candidate.inUse) {
+      record = &candidate;
+      break;
+    }
+  }
+  const GLXFBConfig config = PixelFormatConfig(window->pixelFormat);
+  if (record == nullptr || config == nullptr) return nullptr;
+  const unsigned long mark = X11RequestMark();
+  const GLXContext context = glXCreateNewContext(X11.display, config, GLX_RGBA_TYPE, nullptr, True);
+  if (!X11SucceededSince(mark) || context == nullptr) {
+    if (context != nullptr) glXDestroyContext(X11.display, context);
+    return nullptr;
+  }
+  *record = {true, NextContextHandle++, context, window->pixelFormat};
+  return reinterpret_cast<HGLRC>(record->handle);
+}
+
+// With no context, whatever is current stops being current, and the device
+// context does not matter.
+BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
+  if (X11.display == nullptr) return FALSE;
+  if (renderContext == nullptr) {
+    if (CurrentContextHandle != 0 && !glXMakeCurrent(X11.display, None, nullptr)) return FALSE;
+    CurrentContextHandle = 0;
+    return TRUE;
+  }
+  const ContextRecord* context = FindContextRecord(renderContext);
+  const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  if (context == nullptr || window == nullptr || window->pixelFormat != context->pixelFormat) return FALSE;
+  if (!glXMakeCurrent(X11.display, window->xWindow, context->context)) return FALSE;
+  CurrentContextHandle = context->handle;
+  return TRUE;
+}
+
+// A context that is current stops being current first, as on Windows.
+BOOL WINAPI wglDeleteContext(HGLRC renderContext) {
+  ContextRecord* record = FindContextRecord(renderContext);
+  if (record == nullptr) return FALSE;
+  if (CurrentContextHandle == record->handle) {
+    glXMakeCurrent(X11.display, None, nullptr);
+    CurrentContextHandle = 0;
+  }
+  glXDestroyContext(X11.display, record->context);
+  XFlush(X11.display);
+  *record = {};
+  return TRUE;
+}
+
+BOOL WINAPI SwapBuffers(HDC deviceContext) {
+  const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  if (window == nullptr || window->pixelFormat == 0) return FALSE;
+  glXSwapBuffers(X11.display, window->xWindow);
+  return TRUE;
+}

@@ -1,0 +1,193 @@
+// MessageBoxA: the text as one "CAPTION: text" line on standard error, and
+// on the display a small modal box titled with the caption, showing the text
+// above an OK button, until it is dismissed.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win32_subset.h"
+#include "platform/x11/x11_display.h"
+
+constexpr int kPadding = 16;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 26;
+constexpr int kLeastBoxWidth = 240;
+constexpr int kMostLines = 32;
+
+struct TextLine {
+  const char* start;
+  int length;
+};
+
+struct BoxLayout {
+  TextLine lines[kMostLines];
+  int lineCount;
+  int lineHeight;
+  int ascent;
+  int width;
+  int height;
+  XRectangle button;
+};
+
+// Newlines become spaces, so that each box is one line of the log.
+static void WriteErrorLine(const char* caption, const char* text) {
+  std::fputs(caption, stderr);
+  std::fputs(": ", stderr);
+  for (const char* c = text; *c != '\0'; ++c) std::fputc(*c == '\n' ? ' ' : *c, stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+static BoxLayout LayOut(const char* text, XFontStruct* font) {
+  BoxLayout layout = {};
+  layout.ascent = font->ascent;
+  layout.lineHeight = font->ascent + font->descent;
+  int widest = 0;
+  const char* start = text;
+  while (layout.lineCount < kMostLines) {
+    const char* end = std::strchr(start, '\n');
+    const int length = end != nullptr ? static_cast<int>(end - start) : static_cast<int>(std::strlen(start));
+    layout.lines[layout.lineCount++] = {start, length};
+    const int width = XTextWidth(font, start, length);
+    if (width > widest) widest = width;
+    if (end == nullptr) break;
+    start = end + 1;
+  }
+  layout.width = widest + 2 * kPadding;
+  if (layout.width < kLeastBoxWidth) layout.width = kLeastBoxWidth;
+  const int textHeight = layout.lineCount * layout.lineHeight;
+  layout.height = kPadding + textHeight + kPadding + kButtonHeight + kPadding;
+  layout.button = {static_cast<short>((layout.width - kButtonWidth) / 2),
+                   static_cast<short>(kPadding + textHeight + kPadding), kButtonWidth, kButtonHeight};
+  return layout;
+}
+
+static void DrawBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout) {
+  XClearWindow(X11.display, box);
+  for (int i = 0; i < layout.lineCount; ++i) {
+    XDrawString(X11.display, box, gc, kPadding, kPadding + i * layout.lineHeight + layout.ascent,
+                layout.lines[i].start, layout.lines[i].length);
+  }
+  const XRectangle& button = layout.button;
+  XDrawRectangle(X11.display, box, gc, button.x, button.y, button.width - 1, button.height - 1);
+  const char label[] = "OK";
+  const int labelWidth = XTextWidth(font, label, 2);
+  XDrawString(X11.display, box, gc, button.x + (button.width - labelWidth) / 2,
+              button.y + (button.height + font->ascent - font->descent) / 2, label, 2);
+}
+
+static bool InButton(const BoxLayout& layout, int x, int y) {
+  const XRectangle& button = layout.button;
+  return x >= button.x && x < button.x + button.width && y >= button.y && y < button.y + button.height;
+}
+
+// Events for the box only; those of the program's windows stay queued for
+// its message pump.
+static Bool IsForBox(Display*, XEvent* event, XPointer box) {
+  return event->xany.window == *reinterpret_cast<Window*>(box) ? True : False;
+}
+
+static Window MakeBox(const char* caption, const BoxLayout& layout) {
+  const int x = (DisplayWidth(X11.display, X11.screen) - layout.width) / 2;
+  const int y = (DisplayHeight(X11.display, X11.screen) - layout.height) / 2;
+  const Window box = XCreateSimpleWindow(X11.display, X11.root, x, y, static_cast<unsigned>(layout.width),
+                                         static_cast<unsigned>(layout.height), 0, BlackPixel(X11.display, X11.screen),
+                                         WhitePixel(X11.display, X11.screen));
+  XSelectInput(X11.display, box, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  SetX11WindowTitle(box, caption);
+  char boxName[] = "kytcube";
+  char boxClass[] = "MessageBox";
+  XClassHint classHint = {boxName, boxClass};
+  XSetClassHint(X11.display, box, &classHint);
+  XSetWMProtocols(X11.display, box, &X11.wmDeleteWindow, 1);
+  // A dialog of a fixed size at the centre of the screen.
+  XSizeHints sizeHints = {};
+  sizeHints.flags = USPosition | PPosition | PMinSize | PMaxSize;
+  sizeHints.x = x;
+  sizeHints.y = y;
+  sizeHints.min_width = sizeHints.max_width = layout.width;
+  sizeHints.min_height = sizeHints.max_height = layout.height;
+  XSetWMNormalHints(X11.display, box, &sizeHints);
+  const Atom windowType = XInternAtom(X11.display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialogType = XInternAtom(X11.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(X11.display, box, windowType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialogType), 1);
+  XMapRaised(X11.display, box);
+  return box;
+}
+
+// Returns when the OK button is clicked, Enter, the space bar or Esc is
+// pressed in the box, or the window manager closes it.
+static void RunBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout) {
+  bool buttonHeld = false;
+  for (;;) {
+    XEvent event;
+    if (!XCheckIfEvent(X11.display, &event, IsForBox, reinterpret_cast<XPointer>(&box))) {
+      pollfd connection = {ConnectionNumber(X11.display), POLLIN, 0};
+      poll(&connection, 1, 100);
+      continue;
+    }
+    switch (event.type) {
+      case MapNotify:
+        XSetInputFocus(X11.display, box, RevertToParent, CurrentTime);
+        break;
+      case Expose:
+        if (event.xexpose.count == 0) DrawBox(box, gc, font, layout);
+        break;
+      case KeyPress: {
+        const KeySym key = XLookupKeysym(&event.xkey, 0);
+        if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space) return;
+        break;
+      }
+      case ButtonPress:
+        if (event.xbutton.button == Button1) buttonHeld = InButton(layout, event.xbutton.x, event.xbutton.y);
+        break;
+      case ButtonRelease:
+        if (event.xbutton.button == Button1 && buttonHeld && InButton(layout, event.xbutton.x, event.xbutton.y)) return;
+        buttonHeld = false;
+        break;
+      case ClientMessage:
+        if (event.xclient.message_type == X11.wmProtocols &&
+            static_cast<Atom>(event.xclient.data.l[0]) == X11.wmDeleteWindow) {
+          return;
+        }
+        break;
+    }
+  }
+}
+
+// Only MB_OK boxes are asked for, so the answer is always OK.
+int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+  if (text == nullptr) text = "";
+  if (caption == nullptr) caption = "Error";  // Windows' caption when none is given
+  WriteErrorLine(caption, text);
+  if (X11.display == nullptr) return IDOK;
+
+  XFontStruct* font = XLoadQueryFont(X11.display, "fixed");
+  const bool ownFont = font != nullptr;
+  if (!ownFont) font = XQueryFont(X11.display, XGContextFromGC(DefaultGC(X11.display, X11.screen)));
+  if (font == nullptr) return IDOK;
+  const BoxLayout layout = LayOut(text, font);
+  const Window box = MakeBox(caption, layout);
+  XGCValues values = {};
+  values.foreground = BlackPixel(X11.display, X11.screen);
+  values.background = WhitePixel(X11.display, X11.screen);
+  values.font = font->fid;
+  const GC gc = XCreateGC(X11.display, box, GCForeground | GCBackground | (ownFont ? GCFont : 0), &values);
+
+  RunBox(box, gc, font, layout);
+
+  XFreeGC(X11.display, gc);
+  XDestroyWindow(X11.display, box);
+  if (ownFont) {
+    XFreeFont(X11.display, font);
+  } else {
+    XFreeFontInfo(nullptr, font, 0);
+  }
+  XFlush(X11.display);
+  return IDOK;
+}

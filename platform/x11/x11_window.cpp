@@ -1,0 +1,377 @@
+// Top-level X windows standing for the program's windows: creation with the
+// messages Windows sends during it, destruction, the rectangle, moving,
+// showing, raising and the keyboard focus, and the window's own device
+// context.
+#include "platform/x11/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <strings.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/x11/x11_cursor.h"
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_messages.h"
+#include "platform/x11/x11_pixel_format.h"
+
+WindowRecord Windows[kMaxWindows];
+
+constexpr int kHideCommand = 0;  // SW_HIDE; every other command shows
+constexpr WPARAM kSizeRestored = 0;
+constexpr LRESULT kCreationRefused = -1;
+// A window manager maps a window in a few milliseconds; this only keeps a
+// stuck one from stalling the program.
+constexpr int kMapWaitMilliseconds = 2000;
+// X cannot make a window of no pixels, nor one beyond 16-bit coordinates.
+constexpr int kLargestExtent = 32767;
+// The Motif hints are five longs: flags, functions, decorations, input mode
+// and status; the flag says that the decorations field counts.
+constexpr long kMotifDecorationsFlag = 1L << 1;
+// _NET_ACTIVE_WINDOW's source indication for an ordinary application.
+constexpr long kActivationFromApplication = 1;
+
+static uintptr_t NextHandle = 0x1000;
+static HWND FocusWindow = nullptr;
+
+static HWND HandleOf(const WindowRecord& record) { return reinterpret_cast<HWND>(record.handle); }
+
+WindowRecord* FindWindowRecord(HWND window) {
+  const uintptr_t handle = reinterpret_cast<uintptr_t>(window);
+  if (handle == 0) return nullptr;
+  for (WindowRecord& record : Windows) {
+    if (record.inUse && record.handle == handle) return &record;
+  }
+  return nullptr;
+}
+
+WindowRecord* FindWindowRecordByXWindow(Window xWindow) {
+  for (WindowRecord& record : Windows) {
+    if (record.inUse && record.xWindow == xWindow && xWindow != None) return &record;
+  }
+  return nullptr;
+}
+
+WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext) {
+  const uintptr_t handle = reinterpret_cast<uintptr_t>(deviceContext);
+  if (handle == 0) return nullptr;
+  for (WindowRecord& record : Windows) {
+    if (record.inUse && record.deviceContextHandle == handle) return &record;
+  }
+  return nullptr;
+}
+
+bool ClassHasWindows(const char* className) {
+  for (const WindowRecord& record : Windows) {
+    if (record.inUse && strcasecmp(record.className, className) == 0) return true;
+  }
+  return false;
+}
+
+LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return 0;
+  // The procedure may destroy the window; the record is not touched after.
+  const WNDPROC procedure = record->procedure;
+  return procedure(window, message, wParam, lParam);
+}
+
+// Two 16-bit values in one parameter, low word first, as Windows packs
+// sizes and positions.
+static LPARAM PackWords(int low, int high) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) |
+                             static_cast<uint16_t>(low));
+}
+
+static unsigned int XExtent(int extent) {
+  if (extent < 1) return 1;
+  return static_cast<unsigned int>(extent < kLargestExtent ? extent : kLargestExtent);
+}
+
+// What window managers read: the names, that the close request is welcome,
+// the position and size asked for, that the window takes the keyboard, and
+// for a popup that it wants no frame or title bar.
+static void SetWindowManagerHints(WindowRecord& record) {
+  SetX11WindowTitle(record.xWindow, record.title);
+  XClassHint classHint = {record.className, record.className};
+  XSetClassHint(X11.display, record.xWindow, &classHint);
+  XSetWMProtocols(X11.display, record.xWindow, &X11.wmDeleteWindow, 1);
+
+  XSizeHints sizeHints = {};
+  sizeHints.flags = USPosition | USSize | PPosition | PSize;
+  sizeHints.x = record.x;
+  sizeHints.y = record.y;
+  sizeHints.width = static_cast<int>(XExtent(record.width));
+  sizeHints.height = static_cast<int>(XExtent(record.height));
+  XSetWMNormalHints(X11.display, record.xWindow, &sizeHints);
+
+  XWMHints wmHints = {};
+  wmHints.flags = InputHint | StateHint;
+  wmHints.input = True;
+  wmHints.initial_state = NormalState;
+  XSetWMHints(X11.display, record.xWindow, &wmHints);
+
+  if ((record.style & WS_POPUP) != 0) {
+    const long motifHints[5] = {kMotifDecorationsFlag, 0, 0, 0, 0};
+    XChangeProperty(X11.display, record.xWindow, X11.motifWmHints, X11.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motifHints), 5);
+  }
+}
+
+// The X window for the record, with the visual `visualId`: on the screen's
+// own visual it shares the default colour map, on any other it gets one.
+static bool MakeXWindow(WindowRecord& record, VisualID visualId) {
+  XVisualInfo wanted = {};
+  wanted.visualid = visualId;
+  wanted.screen = X11.screen;
+  int count = 0;
+  XVisualInfo* found = XGetVisualInfo(X11.display, VisualIDMask | VisualScreenMask, &wanted, &count);
+  if (found == nullptr) return false;
+  Visual* visual = found->visual;
+  const int depth = found->depth;
+  XFree(found);
+
+  const unsigned long mark = X11RequestMark();
+  XSetWindowAttributes attributes = {};
+  attributes.background_pixmap = None;  // GL draws every pixel; no flash of a background
+  attributes.border_pixel = 0;
+  attributes.event_mask = StructureNotifyMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+  unsigned long valueMask = CWBackPixmap | CWBorderPixel | CWEventMask;
+  Colormap colormap = None;
+  if (visual != DefaultVisual(X11.display, X11.screen)) {
+    colormap = XCreateColormap(X11.display, X11.root, visual, AllocNone);
+    attributes.colormap = colormap;
+    valueMask |= CWColormap;
+  }
+  const Window xWindow = XCreateWindow(X11.display, X11.root, record.x, record.y, XExtent(record.width),
+                                       XExtent(record.height), 0, depth, InputOutput, visual, valueMask, &attributes);
+  record.xWindow = xWindow;
+  record.colormap = colormap;
+  record.visualId = visualId;
+  record.mapped = false;
+  record.active = false;
+  SetWindowManagerHints(record);
+  ApplyCursorVisibility(xWindow);
+  if (X11SucceededSince(mark)) return true;
+
+  XDestroyWindow(X11.display, xWindow);
+  if (colormap != None) XFreeColormap(X11.display, colormap);
+  record.xWindow = None;
+  record.colormap = None;
+  XFlush(X11.display);
+  return false;
+}
+
+static void DropXWindow(WindowRecord& record) {
+  if (record.xWindow != None) XDestroyWindow(X11.display, record.xWindow);
+  if (record.colormap != None) XFreeColormap(X11.display, record.colormap);
+  record.xWindow = None;
+  record.colormap = None;
+  record.mapped = false;
+  record.active = false;
+  XFlush(X11.display);
+}
+
+static double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Maps the window and waits, within a bound, until the server (or the window
+// manager) has shown it, so that the focus can be given to it at once. Other
+// events stay queued for the message pump.
+static void MapAndWait(WindowRecord& record) {
+  XMapWindow(X11.display, record.xWindow);
+  const auto start = std::chrono::steady_clock::now();
+  XEvent event;
+  for (;;) {
+    if (XCheckTypedWindowEvent(X11.display, record.xWindow, MapNotify, &event)) {
+      record.mapped = true;
+      return;
+    }
+    const double left = kMapWaitMilliseconds - MillisecondsSince(start);
+    if (left <= 0) return;
+    pollfd connection = {ConnectionNumber(X11.display), POLLIN, 0};
+    poll(&connection, 1, left < 10 ? static_cast<int>(left) + 1 : 10);
+  }
+}
+
+bool RecreateXWindow(WindowRecord& record, VisualID visualId) {
+  if (record.xWindow != None && record.visualId == visualId) return true;
+  // The old window goes first, so that there is never more than one.
+  DropXWindow(record);
+  if (!MakeXWindow(record, visualId)) return false;
+  if (record.shown) MapAndWait(record);
+  return true;
+}
+
+// Windows adds a frame for the styles that have one; here the window manager
+// draws any frame outside the X window, so the rectangle is already the
+// outer one for every style.
+BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr ? TRUE : FALSE; }
+
+// Always a top-level window: the program makes no child windows. Before it
+// returns, the procedure gets WM_CREATE (whose refusal with -1 undoes the
+// creation), then the size and the position.
+HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND, HMENU, HINSTANCE instance, LPVOID) {
+  if (X11.display == nullptr) return nullptr;
+  const WNDPROC procedure = FindClassProcedure(className, instance);
+  if (procedure == nullptr) return nullptr;
+  WindowRecord* record = nullptr;
+  for (WindowRecord& candidate : Windows) {
+    if (!candidate.inUse) {
+      record = &candidate;
+      break;
+    }
+  }
+  if (record == nullptr) return nullptr;
+
+  *record = {};
+  record->procedure = procedure;
+  record->style = style;
+  // A class named by its atom keeps the number as its name.
+  if (reinterpret_cast<uintptr_t>(className) <= 0xFFFF) {
+    std::snprintf(record->className, sizeof record->className, "#%u",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(className)));
+  } else {
+    std::snprintf(record->className, sizeof record->className, "%s", className);
+  }
+  std::snprintf(record->title, sizeof record->title, "%s", windowName != nullptr ? windowName : "");
+  record->x = x;
+  record->y = y;
+  record->width = width;
+  record->height = height;
+  if (!MakeXWindow(*record, DefaultWindowVisual())) {
+    *record = {};
+    return nullptr;
+  }
+  record->inUse = true;
+  record->handle = NextHandle++;
+  record->deviceContextHandle = NextHandle++;
+
+  const HWND window = HandleOf(*record);
+  if (SendToWindow(window, WM_CREATE, 0, 0) == kCreationRefused) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
+  SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
+  return FindWindowRecord(window) != nullptr ? window : nullptr;
+}
+
+BOOL WINAPI DestroyWindow(HWND window) {
+  if (FindWindowRecord(window) == nullptr) return FALSE;
+  SendToWindow(window, WM_DESTROY, 0, 0);
+  WindowRecord* record = FindWindowRecord(window);  // unless the procedure destroyed it already
+  if (record == nullptr) return TRUE;
+  DropXWindow(*record);
+  *record = {};
+  RemoveQueuedMessages(window);
+  if (FocusWindow == window) FocusWindow = nullptr;
+  return TRUE;
+}
+
+BOOL WINAPI GetWindowRect(HWND window, RECT* rect) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr || rect == nullptr) return FALSE;
+  int x = 0;
+  int y = 0;
+  Window child = None;
+  if (!XTranslateCoordinates(X11.display, record->xWindow, X11.root, 0, 0, &x, &y, &child)) return FALSE;
+  record->x = x;
+  record->y = y;
+  *rect = {x, y, x + record->width, y + record->height};
+  return TRUE;
+}
+
+// The procedure hears of the new position and size before the call returns,
+// as on Windows; the server's own report of the change then finds nothing
+// new. Nothing needs repainting: the next frame draws the whole window.
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return FALSE;
+  XMoveResizeWindow(X11.display, record->xWindow, x, y, XExtent(width), XExtent(height));
+  XFlush(X11.display);
+  const bool moved = record->x != x || record->y != y;
+  const bool resized = record->width != width || record->height != height;
+  record->x = x;
+  record->y = y;
+  record->width = width;
+  record->height = height;
+  if (moved) SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
+  if (resized) SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
+  return TRUE;
+}
+
+// Nonzero when the window was shown before the call.
+BOOL WINAPI ShowWindow(HWND window, int command) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return FALSE;
+  const bool wasShown = record->shown;
+  const bool show = command != kHideCommand;
+  if (show == wasShown) return wasShown ? TRUE : FALSE;
+  SendToWindow(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+  record = FindWindowRecord(window);
+  if (record == nullptr) return wasShown ? TRUE : FALSE;
+  record->shown = show;
+  if (show) {
+    MapAndWait(*record);
+  } else {
+    XUnmapWindow(X11.display, record->xWindow);
+    XFlush(X11.display);
+    record->mapped = false;
+  }
+  return wasShown ? TRUE : FALSE;
+}
+
+// Raised above the other windows, and the window manager, where there is
+// one, asked to make it the active window.
+BOOL WINAPI SetForegroundWindow(HWND window) {
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return FALSE;
+  XRaiseWindow(X11.display, record->xWindow);
+  XEvent request = {};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = record->xWindow;
+  request.xclient.message_type = X11.netActiveWindow;
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = kActivationFromApplication;
+  request.xclient.data.l[1] = CurrentTime;
+  XSendEvent(X11.display, X11.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(X11.display);
+  return TRUE;
+}
+
+// The focus can only go to a window that is shown; the server refuses it
+// otherwise, and the window keeps its claim for the record. Gives the window
+// that had the focus before, or null.
+HWND WINAPI SetFocus(HWND window) {
+  const HWND previous = FindWindowRecord(FocusWindow) != nullptr ? FocusWindow : nullptr;
+  if (window == nullptr) {
+    FocusWindow = nullptr;
+    return previous;
+  }
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return nullptr;
+  if (record->mapped) {
+    XSetInputFocus(X11.display, record->xWindow, RevertToParent, CurrentTime);
+    XFlush(X11.display);
+  }
+  FocusWindow = window;
+  return previous;
+}
+
+// Every window has its own device context (class style CS_OWNDC), which
+// lives as long as the window; releasing it changes nothing.
+HDC WINAPI GetDC(HWND window) {
+  const WindowRecord* record = FindWindowRecord(window);
+  return record != nullptr ? reinterpret_cast<HDC>(record->deviceContextHandle) : nullptr;
+}
+
+int WINAPI ReleaseDC(HWND window, HDC deviceContext) {
+  const WindowRecord* record = FindWindowRecordByDeviceContext(deviceContext);
+  if (record == nullptr) return 0;
+  return window == nullptr || window == HandleOf(*record) ? 1 : 0;
+}

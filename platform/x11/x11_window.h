@@ -1,0 +1,54 @@
+// The program's windows as this layer keeps them: one record per window,
+// found by its handle or by its X window. Handles are numbers that are never
+// given out twice, so a handle that outlived its window finds nothing
+// instead of someone else's record.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/win32_subset.h"
+
+constexpr int kMaxWindows = 16;
+constexpr int kMaxClassNameLength = 255;
+constexpr int kMaxTitleLength = 255;
+
+struct WindowRecord {
+  bool inUse;
+  uintptr_t handle;
+  uintptr_t deviceContextHandle;  // the window's own device context
+  WNDPROC procedure;
+  DWORD style;
+  char className[kMaxClassNameLength + 1];
+  char title[kMaxTitleLength + 1];
+  Window xWindow;
+  Colormap colormap;  // made for the window's visual, or None for the screen's own
+  VisualID visualId;
+  int x;  // the outer rectangle last asked for or reported by the server
+  int y;
+  int width;
+  int height;
+  bool shown;   // asked to be shown by ShowWindow
+  bool mapped;  // shown, as the server last reported
+  bool active;  // holding the keyboard focus, as the server last reported
+  int pixelFormat;  // 0 until SetPixelFormat
+};
+
+extern WindowRecord Windows[kMaxWindows];
+
+WindowRecord* FindWindowRecord(HWND window);
+WindowRecord* FindWindowRecordByXWindow(Window xWindow);
+WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
+
+// Calls the window's procedure, as Windows does for a sent message; 0 when
+// the window is gone.
+LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Makes the X window anew with the visual `visualId`, as it was otherwise:
+// place, size, names, hints, cursor and whether it is shown. For a pixel
+// format whose visual the window was not made with.
+bool RecreateXWindow(WindowRecord& record, VisualID visualId);
+
+// The class a window is made of: its procedure, looked up by name and
+// instance; null when no such class is registered.
+WNDPROC FindClassProcedure(LPCSTR className, HINSTANCE instance);
+bool ClassHasWindows(const char* className);
