@@ -1,7 +1,8 @@
 // The centred opening and the scale keys.
+#include "app/display_scale.h"
+
 #include <gtest/gtest.h>
 
-#include "app/display_scale.h"
 #include "platform/render_window.h"
 #include "tests/program/program_fixture.h"
 #include "tests/recording_platform/platform_script.h"
@@ -19,10 +20,8 @@ struct CentringCase {
 // Each extent is halved, truncating, before the subtraction; nothing keeps
 // the window on the screen.
 static const CentringCase kCentrings[] = {
-    {1920, 1080, 3, "0x86000000, 480, 180, 960, 720,"},
-    {1920, 1080, 5, "0x86000000, 160, -60, 1600, 1200,"},
-    {1920, 1080, 1, "0x86000000, 800, 420, 320, 240,"},
-    {1365, 767, 3, "0x86000000, 202, 23, 960, 720,"},
+    {1920, 1080, 3, "0x86000000, 480, 180, 960, 720,"},  {1920, 1080, 5, "0x86000000, 160, -60, 1600, 1200,"},
+    {1920, 1080, 1, "0x86000000, 800, 420, 320, 240,"},  {1365, 767, 3, "0x86000000, 202, 23, 960, 720,"},
     {800, 600, 4, "0x86000000, -240, -180, 1280, 960,"},
 };
 
@@ -56,13 +55,13 @@ TEST_F(DisplayScaleTest, EveryHeldScaleKeyReopensAndTheHighestDecides) {
   PollScaleKeys();
 
   EXPECT_TRUE(SameCalls(CallsStartingWith({"GetAsyncKeyState", "DestroyWindow", "CreateWindowExA"}),
-              {"GetAsyncKeyState(VK_F1)", "DestroyWindow(0x1001)",
-                          "CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 800, 420, 320, 240, 0, 0, "
-                          "0x400000, 0)",
-                          "GetAsyncKeyState(VK_F2)", "GetAsyncKeyState(VK_F3)", "GetAsyncKeyState(VK_F4)",
-                          "GetAsyncKeyState(VK_F5)", "DestroyWindow(0x1002)",
-                          "CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 160, -60, 1600, 1200, 0, 0, "
-                          "0x400000, 0)"}));
+                        {"GetAsyncKeyState(VK_F1)", "DestroyWindow(0x1001)",
+                         "CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 800, 420, 320, 240, 0, 0, "
+                         "0x400000, 0)",
+                         "GetAsyncKeyState(VK_F2)", "GetAsyncKeyState(VK_F3)", "GetAsyncKeyState(VK_F4)",
+                         "GetAsyncKeyState(VK_F5)", "DestroyWindow(0x1002)",
+                         "CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 160, -60, 1600, 1200, 0, 0, "
+                         "0x400000, 0)"}));
   EXPECT_EQ(DisplayScale, 5);
   EXPECT_EQ(WindowHandles.window, RecordedWindowHandle(3));
   EXPECT_EQ(CallsStartingWith({"MessageBoxA"}).size(), 0u);
@@ -82,5 +81,5 @@ TEST_F(DisplayScaleTest, FailedReopeningLeavesNoWindow) {
   EXPECT_EQ(DisplayScale, 2);
   EXPECT_EQ(WindowHandles.window, nullptr);
   EXPECT_TRUE(SameCalls(CallsStartingWith({"MessageBoxA"}),
-              {"MessageBoxA(0, \"Can't Create A GL Device Context.\", \"ERROR\", 0x30)"}));
+                        {"MessageBoxA(0, \"Can't Create A GL Device Context.\", \"ERROR\", 0x30)"}));
 }

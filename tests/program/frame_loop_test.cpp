@@ -16,7 +16,6 @@
 #include "tests/recording_platform/platform_script.h"
 #include "tests/recording_platform/recorder.h"
 
-
 class FrameLoopTest : public ProgramTest {
  protected:
   // From frame k's message step on, exactly the keys given for k are down.
@@ -49,9 +48,8 @@ TEST_F(FrameLoopTest, StartsUpRunsOneFrameInOrderAndShutsDown) {
 
   std::vector<std::string> expected = {"GetSystemMetrics(SM_CXSCREEN)", "GetSystemMetrics(SM_CYSCREEN)"};
   Append(expected, OpeningCalls(1, 1, 960, 720, 480, 180));
-  Append(expected, {"ShowCursor(FALSE)", "GetCursorPos(&point)", "GetWindowRect(0x1001, &rect)",
-                    "GetCursorPos(&point)", "GetWindowRect(0x1001, &rect)", "glClear(0x4100)",
-                    "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)"});
+  Append(expected, {"ShowCursor(FALSE)", "GetCursorPos(&point)", "GetWindowRect(0x1001, &rect)", "GetCursorPos(&point)",
+                    "GetWindowRect(0x1001, &rect)", "glClear(0x4100)", "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)"});
   Append(expected, kQuitPolls);
   Append(expected, kPresentation);
   Append(expected, {"GetAsyncKeyState(VK_F1)", "GetAsyncKeyState(VK_F2)", "GetAsyncKeyState(VK_F3)",
@@ -85,8 +83,8 @@ TEST_F(FrameLoopTest, EscapeAndF2InOneFramePresentReopenThenEnd) {
   Append(expected, {"GetAsyncKeyState(VK_F1)", "GetAsyncKeyState(VK_F2)"});
   Append(expected, ClosingCalls(1, 1));
   Append(expected, OpeningCalls(2, 2, 640, 480, 640, 300));
-  Append(expected, {"GetAsyncKeyState(VK_F3)", "GetAsyncKeyState(VK_F4)", "GetAsyncKeyState(VK_F5)",
-                    "GetAsyncKeyState('M')"});
+  Append(expected,
+         {"GetAsyncKeyState(VK_F3)", "GetAsyncKeyState(VK_F4)", "GetAsyncKeyState(VK_F5)", "GetAsyncKeyState('M')"});
   Append(expected, ClosingCalls(2, 2));
   EXPECT_TRUE(SameCalls(CallsBetween(FindCall("glPixelZoom"), -1), expected));
   EXPECT_EQ(PlatformState.frame, 1);
@@ -104,12 +102,12 @@ TEST_F(FrameLoopTest, QuitMessageIsDispatchedAndTheLoopGoesOn) {
   EXPECT_EQ(RunProgram(), 0);
 
   EXPECT_TRUE(SameCalls(CallsStartingWith({"PeekMessageA", "TranslateMessage", "DispatchMessageA", "PostQuitMessage",
-                                 "DestroyWindow", "SwapBuffers"}),
-              {"PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "TranslateMessage(0x1001, WM_CLOSE, 0, 0)",
-                          "DispatchMessageA(0x1001, WM_CLOSE, 0, 0)", "PostQuitMessage(0)", "SwapBuffers(0x2001)",
-                          "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "TranslateMessage(0, WM_QUIT, 0, 0)",
-                          "DispatchMessageA(0, WM_QUIT, 0, 0)", "SwapBuffers(0x2001)",
-                          "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "SwapBuffers(0x2001)", "DestroyWindow(0x1001)"}));
+                                           "DestroyWindow", "SwapBuffers"}),
+                        {"PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "TranslateMessage(0x1001, WM_CLOSE, 0, 0)",
+                         "DispatchMessageA(0x1001, WM_CLOSE, 0, 0)", "PostQuitMessage(0)", "SwapBuffers(0x2001)",
+                         "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "TranslateMessage(0, WM_QUIT, 0, 0)",
+                         "DispatchMessageA(0, WM_QUIT, 0, 0)", "SwapBuffers(0x2001)",
+                         "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "SwapBuffers(0x2001)", "DestroyWindow(0x1001)"}));
 }
 
 TEST_F(FrameLoopTest, TwoQueuedMessagesAreHandledInTwoFrames) {
@@ -124,10 +122,9 @@ TEST_F(FrameLoopTest, TwoQueuedMessagesAreHandledInTwoFrames) {
   EXPECT_EQ(RunProgram(), 0);
 
   EXPECT_TRUE(SameCalls(CallsStartingWith({"PeekMessageA", "DispatchMessageA"}),
-              {"PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "DispatchMessageA(0x1001, WM_KEYDOWN, 0x41, 0)",
-                          "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)",
-                          "DispatchMessageA(0x1001, WM_SYSCOMMAND, 0xf140, 0)",
-                          "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)"}));
+                        {"PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "DispatchMessageA(0x1001, WM_KEYDOWN, 0x41, 0)",
+                         "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)", "DispatchMessageA(0x1001, WM_SYSCOMMAND, 0xf140, 0)",
+                         "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)"}));
 }
 
 // A held key acts in every frame: F3 closes and reopens the window each time.
@@ -139,8 +136,8 @@ TEST_F(FrameLoopTest, HeldF3ReopensTheWindowInEveryFrame) {
   const std::string creation =
       "CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 480, 180, 960, 720, 0, 0, 0x400000, 0)";
   EXPECT_TRUE(SameCalls(CallsStartingWith({"CreateWindowExA", "DestroyWindow"}),
-              {creation, "DestroyWindow(0x1001)", creation, "DestroyWindow(0x1002)", creation,
-                          "DestroyWindow(0x1003)", creation, "DestroyWindow(0x1004)"}));
+                        {creation, "DestroyWindow(0x1001)", creation, "DestroyWindow(0x1002)", creation,
+                         "DestroyWindow(0x1003)", creation, "DestroyWindow(0x1004)"}));
   EXPECT_EQ(PlatformState.swaps, 3);
   EXPECT_EQ(ViewAngles.spinAngle, 3.0f);
 }
@@ -155,8 +152,8 @@ TEST_F(FrameLoopTest, MoveKeyShowsTheCursorForGood) {
   EXPECT_EQ(RunProgram(), 0);
 
   EXPECT_TRUE(SameCalls(CallsStartingWith({"MoveWindow", "ShowCursor"}),
-              {"ShowCursor(FALSE)", "MoveWindow(0x1002, 300, 200, 640, 480, TRUE)", "ShowCursor(TRUE)",
-                          "MoveWindow(0x1002, 300, 200, 640, 480, TRUE)", "ShowCursor(TRUE)"}));
+                        {"ShowCursor(FALSE)", "MoveWindow(0x1002, 300, 200, 640, 480, TRUE)", "ShowCursor(TRUE)",
+                         "MoveWindow(0x1002, 300, 200, 640, 480, TRUE)", "ShowCursor(TRUE)"}));
   EXPECT_EQ(PlatformState.cursorDisplayCount, 1);
   EXPECT_EQ(DisplayScale, 1);
 }
@@ -187,10 +184,10 @@ TEST_F(FrameLoopTest, RunsOnWithoutAWindowUntilAClick) {
   EXPECT_EQ(RunProgram(), 0);
 
   EXPECT_EQ(PlatformState.frame, 3);
-  EXPECT_TRUE(SameCalls(CallsStartingWith({"SwapBuffers", "MessageBoxA"}),
-              {"MessageBoxA(0, \"Window Creation Error.\", \"ERROR\", 0x30)", "SwapBuffers(0)",
-                          "SwapBuffers(0)", "SwapBuffers(0)",
-                          "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"}));
+  EXPECT_TRUE(
+      SameCalls(CallsStartingWith({"SwapBuffers", "MessageBoxA"}),
+                {"MessageBoxA(0, \"Window Creation Error.\", \"ERROR\", 0x30)", "SwapBuffers(0)", "SwapBuffers(0)",
+                 "SwapBuffers(0)", "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"}));
   EXPECT_EQ(mouseX, 0);
   EXPECT_EQ(mouseY, 240);
 }

@@ -1,11 +1,12 @@
 // The cursor mappings, the key test and the quit and move keys.
+#include "app/input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "app/display_scale.h"
 #include "app/frame_state.h"
-#include "app/input.h"
 #include "platform/render_window.h"
 #include "tests/program/program_fixture.h"
 #include "tests/recording_platform/platform_script.h"
@@ -81,8 +82,8 @@ TEST_F(InputTest, CursorMappingReadsCursorThenWindowRectangle) {
 
   EXPECT_EQ(CursorToFrameX(RecordedWindowHandle(1)), 319);
   EXPECT_EQ(CursorToFrameY(RecordedWindowHandle(1)), 62);
-  EXPECT_TRUE(SameCalls(RecordedCalls, {"GetCursorPos(&point)", "GetWindowRect(0x1001, &rect)",
-                                         "GetCursorPos(&point)", "GetWindowRect(0x1001, &rect)"}));
+  EXPECT_TRUE(SameCalls(RecordedCalls, {"GetCursorPos(&point)", "GetWindowRect(0x1001, &rect)", "GetCursorPos(&point)",
+                                        "GetWindowRect(0x1001, &rect)"}));
 }
 
 // Without a rectangle (no window, or the read fails) both give 0. A cursor
@@ -124,7 +125,9 @@ static const QuitCase kQuits[] = {
     {{VK_LBUTTON}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
     {{VK_RBUTTON}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
     {{VK_ESCAPE}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
-    {{VK_F1, kMoveKey}, 0, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
+    {{VK_F1, kMoveKey},
+     0,
+     {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
 };
 
 TEST_F(InputTest, EitherButtonOrEscapeRequestsQuit) {
@@ -153,7 +156,7 @@ TEST_F(InputTest, MoveKeyPutsTheWindowAtTheCursorAndShowsIt) {
   ClearRecordedCalls();
   PollMoveKey();
   EXPECT_TRUE(SameCalls(RecordedCalls, {"GetAsyncKeyState('M')", "GetCursorPos(&point)",
-                                         "MoveWindow(0x1001, -20, 700, 640, 480, TRUE)", "ShowCursor(TRUE)"}));
+                                        "MoveWindow(0x1001, -20, 700, 640, 480, TRUE)", "ShowCursor(TRUE)"}));
   EXPECT_EQ(PlatformState.windowRect.left, -20);
   EXPECT_EQ(PlatformState.windowRect.bottom, 1180);
   EXPECT_EQ(PlatformState.cursorDisplayCount, 0);  // shown from now on

@@ -1,3 +1,5 @@
+#include "raster/present.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -5,7 +7,6 @@
 #include "app/display_scale.h"
 #include "platform/render_window.h"
 #include "raster/framebuffer.h"
-#include "raster/present.h"
 #include "tests/program/program_fixture.h"
 #include "tests/recording_platform/platform_script.h"
 #include "tests/recording_platform/recorder.h"
@@ -19,8 +20,13 @@ struct ZoomCase {
 
 // Outside 1..5 (which cannot happen) the context's zoom is left alone.
 static const ZoomCase kZooms[] = {
-    {1, "glPixelZoom(1, 1)"}, {2, "glPixelZoom(2, 2)"}, {3, "glPixelZoom(3, 3)"}, {4, "glPixelZoom(4, 4)"},
-    {5, "glPixelZoom(5, 5)"}, {0, nullptr},           {6, nullptr},
+    {1, "glPixelZoom(1, 1)"},
+    {2, "glPixelZoom(2, 2)"},
+    {3, "glPixelZoom(3, 3)"},
+    {4, "glPixelZoom(4, 4)"},
+    {5, "glPixelZoom(5, 5)"},
+    {0, nullptr},
+    {6, nullptr},
 };
 
 TEST_F(PresentTest, ZoomsByTheScaleThenDrawsTheFrameAndSwaps) {

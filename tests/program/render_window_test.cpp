@@ -1,8 +1,9 @@
 // Opening and closing the render window: the order of the calls, every
 // failing step, the tear-down and its boxes, and the pixel-format request.
+#include "platform/render_window.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/render_window.h"
 #include "platform/window_proc.h"
 #include "tests/program/program_fixture.h"
 #include "tests/recording_platform/platform_script.h"
@@ -56,9 +57,9 @@ TEST_F(RenderWindowTest, WindowGetsTheOuterSizeAndTheViewportTheClientSize) {
   ASSERT_TRUE(OpenRenderWindow("KYT", 640, 480, 10, 20, 16));
 
   EXPECT_TRUE(SameCalls(CallsStartingWith({"CreateWindowExA", "glViewport"}),
-              {"CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 10, 20, 648, 488, 0, 0, "
-                          "0x400000, 0)",
-                          "glViewport(0, 0, 640, 480)", "glViewport(0, 0, 640, 480)"}));
+                        {"CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 10, 20, 648, 488, 0, 0, "
+                         "0x400000, 0)",
+                         "glViewport(0, 0, 640, 480)", "glViewport(0, 0, 640, 480)"}));
 }
 
 struct FailingOpening {
@@ -129,7 +130,7 @@ TEST_F(RenderWindowTest, OpeningAfterAFailureStartsAfresh) {
   ClearRecordedCalls();
   CloseRenderWindow();
   EXPECT_TRUE(SameCalls(RecordedCalls, {"UnregisterClassA(\"OpenGL\", 0x400000)",
-                                         "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"}));
+                                        "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"}));
   EXPECT_EQ(WindowHandles.instance, nullptr);
 
   PlatformScript.failing.clear();
@@ -157,7 +158,7 @@ TEST_F(RenderWindowTest, PixelFormatKeepsTheColourBitsOfTheFirstOpeningThatReach
   ASSERT_TRUE(OpenRenderWindow("KYT", 640, 480, 0, 0, 8));
 
   EXPECT_TRUE(SameCalls(CallsStartingWith({"ChoosePixelFormat"}),
-              {"ChoosePixelFormat(0x2003, {nSize=40 nVersion=1 dwFlags=0x25 cColorBits=32 cDepthBits=16})"}));
+                        {"ChoosePixelFormat(0x2003, {nSize=40 nVersion=1 dwFlags=0x25 cColorBits=32 cDepthBits=16})"}));
   EXPECT_EQ(PixelFormatRequest.cColorBits, 32);
 }
 
@@ -246,6 +247,6 @@ TEST_F(RenderWindowTest, ClosingWhenClosedCannotUnregisterTheClass) {
   ClearRecordedCalls();
   CloseRenderWindow();
   EXPECT_TRUE(SameCalls(RecordedCalls, {"UnregisterClassA(\"OpenGL\", 0x400000)",
-                                         "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"}));
+                                        "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"}));
   EXPECT_EQ(WindowHandles.instance, nullptr);
 }

@@ -1,9 +1,10 @@
 // The window procedure's answers, the viewport and projection, and the fixed
 // GL state of a new context.
+#include "platform/window_proc.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/gl_state.h"
-#include "platform/window_proc.h"
 #include "tests/program/program_fixture.h"
 #include "tests/recording_platform/platform_script.h"
 #include "tests/recording_platform/recorder.h"
@@ -24,8 +25,18 @@ static const MessageCase kMessages[] = {
     {"activation", WM_ACTIVATE, WA_ACTIVE, 0, {}, 0},
     {"screen saver", WM_SYSCOMMAND, 0xF140, 0, {}, 0},
     {"display power", WM_SYSCOMMAND, 0xF170, 0, {}, 0},
-    {"screen saver, low bits set", WM_SYSCOMMAND, 0xF141, 0, {"DefWindowProcA(0x1001, WM_SYSCOMMAND, 0xf141, 0)"}, 0x77},
-    {"display power, low bits set", WM_SYSCOMMAND, 0xF171, 0x5, {"DefWindowProcA(0x1001, WM_SYSCOMMAND, 0xf171, 0x5)"}, 0x77},
+    {"screen saver, low bits set",
+     WM_SYSCOMMAND,
+     0xF141,
+     0,
+     {"DefWindowProcA(0x1001, WM_SYSCOMMAND, 0xf141, 0)"},
+     0x77},
+    {"display power, low bits set",
+     WM_SYSCOMMAND,
+     0xF171,
+     0x5,
+     {"DefWindowProcA(0x1001, WM_SYSCOMMAND, 0xf171, 0x5)"},
+     0x77},
     {"close", WM_CLOSE, 0, 0, {"PostQuitMessage(0)"}, 0},
     {"key down", WM_KEYDOWN, VK_ESCAPE, 0x10001, {}, 0},
     {"key up", WM_KEYUP, VK_F1, 0x3b0001, {}, 0},
@@ -97,12 +108,11 @@ TEST_F(WindowProcTest, AspectOfEveryScaleIsTheSinglePrecisionFourThirds) {
 TEST_F(WindowProcTest, GlStateIsSetInThirteenCalls) {
   InitGLState();
 
-  EXPECT_TRUE(SameCalls(RecordedCalls,
-              {"glEnable(GL_TEXTURE_2D)", "glShadeModel(GL_SMOOTH)", "glClearColor(0, 0, 0, 0.5)",
-                                "glClearDepth(1)", "glEnable(GL_DEPTH_TEST)", "glDepthFunc(GL_LEQUAL)",
-                                "glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST)",
-                                "glLightfv(GL_LIGHT1, GL_AMBIENT, {0.5, 0.5, 0.5, 1})",
-                                "glLightfv(GL_LIGHT1, GL_DIFFUSE, {1, 1, 1, 1})",
-                                "glLightfv(GL_LIGHT1, GL_POSITION, {0, 0, 2, 1})", "glEnable(GL_LIGHT1)",
-                                "glColor4f(1, 1, 1, 0.5)", "glBlendFunc(GL_SRC_ALPHA, GL_ONE)"}));
+  EXPECT_TRUE(SameCalls(
+      RecordedCalls,
+      {"glEnable(GL_TEXTURE_2D)", "glShadeModel(GL_SMOOTH)", "glClearColor(0, 0, 0, 0.5)", "glClearDepth(1)",
+       "glEnable(GL_DEPTH_TEST)", "glDepthFunc(GL_LEQUAL)", "glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST)",
+       "glLightfv(GL_LIGHT1, GL_AMBIENT, {0.5, 0.5, 0.5, 1})", "glLightfv(GL_LIGHT1, GL_DIFFUSE, {1, 1, 1, 1})",
+       "glLightfv(GL_LIGHT1, GL_POSITION, {0, 0, 2, 1})", "glEnable(GL_LIGHT1)", "glColor4f(1, 1, 1, 0.5)",
+       "glBlendFunc(GL_SRC_ALPHA, GL_ONE)"}));
 }

@@ -28,33 +28,54 @@ std::string ResourceText(const char* name) {
 
 std::string MessageText(UINT message) {
   switch (message) {
-    case WM_CREATE: return "WM_CREATE";
-    case WM_DESTROY: return "WM_DESTROY";
-    case WM_MOVE: return "WM_MOVE";
-    case WM_SIZE: return "WM_SIZE";
-    case WM_ACTIVATE: return "WM_ACTIVATE";
-    case WM_SETFOCUS: return "WM_SETFOCUS";
-    case WM_KILLFOCUS: return "WM_KILLFOCUS";
-    case WM_CLOSE: return "WM_CLOSE";
-    case WM_QUIT: return "WM_QUIT";
-    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
-    case WM_KEYDOWN: return "WM_KEYDOWN";
-    case WM_KEYUP: return "WM_KEYUP";
-    case WM_SYSCOMMAND: return "WM_SYSCOMMAND";
+    case WM_CREATE:
+      return "WM_CREATE";
+    case WM_DESTROY:
+      return "WM_DESTROY";
+    case WM_MOVE:
+      return "WM_MOVE";
+    case WM_SIZE:
+      return "WM_SIZE";
+    case WM_ACTIVATE:
+      return "WM_ACTIVATE";
+    case WM_SETFOCUS:
+      return "WM_SETFOCUS";
+    case WM_KILLFOCUS:
+      return "WM_KILLFOCUS";
+    case WM_CLOSE:
+      return "WM_CLOSE";
+    case WM_QUIT:
+      return "WM_QUIT";
+    case WM_SHOWWINDOW:
+      return "WM_SHOWWINDOW";
+    case WM_KEYDOWN:
+      return "WM_KEYDOWN";
+    case WM_KEYUP:
+      return "WM_KEYUP";
+    case WM_SYSCOMMAND:
+      return "WM_SYSCOMMAND";
   }
   return HexText(message);
 }
 
 std::string KeyText(int virtualKey) {
   switch (virtualKey) {
-    case VK_LBUTTON: return "VK_LBUTTON";
-    case VK_RBUTTON: return "VK_RBUTTON";
-    case VK_ESCAPE: return "VK_ESCAPE";
-    case VK_F1: return "VK_F1";
-    case VK_F2: return "VK_F2";
-    case VK_F3: return "VK_F3";
-    case VK_F4: return "VK_F4";
-    case VK_F5: return "VK_F5";
+    case VK_LBUTTON:
+      return "VK_LBUTTON";
+    case VK_RBUTTON:
+      return "VK_RBUTTON";
+    case VK_ESCAPE:
+      return "VK_ESCAPE";
+    case VK_F1:
+      return "VK_F1";
+    case VK_F2:
+      return "VK_F2";
+    case VK_F3:
+      return "VK_F3";
+    case VK_F4:
+      return "VK_F4";
+    case VK_F5:
+      return "VK_F5";
   }
   if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
     return std::string("'") + static_cast<char>(virtualKey) + "'";
@@ -64,22 +85,38 @@ std::string KeyText(int virtualKey) {
 
 std::string GlEnumText(unsigned int value) {
   switch (value) {
-    case GL_PROJECTION: return "GL_PROJECTION";
-    case GL_MODELVIEW: return "GL_MODELVIEW";
-    case GL_TEXTURE_2D: return "GL_TEXTURE_2D";
-    case GL_SMOOTH: return "GL_SMOOTH";
-    case GL_DEPTH_TEST: return "GL_DEPTH_TEST";
-    case GL_LEQUAL: return "GL_LEQUAL";
-    case GL_PERSPECTIVE_CORRECTION_HINT: return "GL_PERSPECTIVE_CORRECTION_HINT";
-    case GL_NICEST: return "GL_NICEST";
-    case GL_LIGHT1: return "GL_LIGHT1";
-    case GL_AMBIENT: return "GL_AMBIENT";
-    case GL_DIFFUSE: return "GL_DIFFUSE";
-    case GL_POSITION: return "GL_POSITION";
-    case GL_SRC_ALPHA: return "GL_SRC_ALPHA";
-    case GL_ONE: return "GL_ONE";
-    case GL_RGB: return "GL_RGB";
-    case GL_UNSIGNED_BYTE: return "GL_UNSIGNED_BYTE";
+    case GL_PROJECTION:
+      return "GL_PROJECTION";
+    case GL_MODELVIEW:
+      return "GL_MODELVIEW";
+    case GL_TEXTURE_2D:
+      return "GL_TEXTURE_2D";
+    case GL_SMOOTH:
+      return "GL_SMOOTH";
+    case GL_DEPTH_TEST:
+      return "GL_DEPTH_TEST";
+    case GL_LEQUAL:
+      return "GL_LEQUAL";
+    case GL_PERSPECTIVE_CORRECTION_HINT:
+      return "GL_PERSPECTIVE_CORRECTION_HINT";
+    case GL_NICEST:
+      return "GL_NICEST";
+    case GL_LIGHT1:
+      return "GL_LIGHT1";
+    case GL_AMBIENT:
+      return "GL_AMBIENT";
+    case GL_DIFFUSE:
+      return "GL_DIFFUSE";
+    case GL_POSITION:
+      return "GL_POSITION";
+    case GL_SRC_ALPHA:
+      return "GL_SRC_ALPHA";
+    case GL_ONE:
+      return "GL_ONE";
+    case GL_RGB:
+      return "GL_RGB";
+    case GL_UNSIGNED_BYTE:
+      return "GL_UNSIGNED_BYTE";
   }
   return HexText(value);
 }

@@ -52,8 +52,8 @@ void APIENTRY glEnable(GLenum cap) { RecordCall("glEnable(%s)", GlEnumText(cap).
 void APIENTRY glShadeModel(GLenum mode) { RecordCall("glShadeModel(%s)", GlEnumText(mode).c_str()); }
 
 void APIENTRY glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
-  RecordCall("glClearColor(%s, %s, %s, %s)", FloatText(red).c_str(), FloatText(green).c_str(),
-             FloatText(blue).c_str(), FloatText(alpha).c_str());
+  RecordCall("glClearColor(%s, %s, %s, %s)", FloatText(red).c_str(), FloatText(green).c_str(), FloatText(blue).c_str(),
+             FloatText(alpha).c_str());
 }
 
 void APIENTRY glClearDepth(GLclampd depth) { RecordCall("glClearDepth(%s)", DoubleText(depth).c_str()); }

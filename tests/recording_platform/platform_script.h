@@ -31,9 +31,9 @@ struct PlatformScriptRecord {
   // "GetCursorPos", "GetWindowRect".
   std::set<std::string> failing;
 
-  int pixelFormatIndex;        // what a successful ChoosePixelFormat gives
+  int pixelFormatIndex;         // what a successful ChoosePixelFormat gives
   LRESULT defWindowProcResult;  // what DefWindowProcA gives
-  int borderWidth;             // AdjustWindowRectEx grows each side by this much
+  int borderWidth;              // AdjustWindowRectEx grows each side by this much
 
   // Frames are counted by PeekMessageA, which the frame loop calls once per
   // frame (after the drawing, before the keys are polled). onFrame runs at
@@ -52,7 +52,7 @@ struct PlatformStateRecord {
   HINSTANCE classInstance;
   WNDPROC windowProc;
 
-  HWND window;  // the live window, null when there is none
+  HWND window;      // the live window, null when there is none
   RECT windowRect;  // its outer rectangle: set by creation and MoveWindow, or by a test
   int windowsCreated;
   int contextsCreated;

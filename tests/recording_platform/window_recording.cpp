@@ -65,7 +65,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* c) {
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
   RecordCall("UnregisterClassA(%s, %s)", QuotedText(className).c_str(), HandleText(instance).c_str());
   if (ScriptedToFail("UnregisterClassA") || !PlatformState.classRegistered || className == nullptr ||
-      PlatformState.className != className || PlatformState.classInstance != instance || PlatformState.window != nullptr) {
+      PlatformState.className != className || PlatformState.classInstance != instance ||
+      PlatformState.window != nullptr) {
     return FALSE;
   }
   PlatformState.classRegistered = false;
