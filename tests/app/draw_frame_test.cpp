@@ -37,12 +37,13 @@ class FrameTest : public ::testing::Test {
     mouseY = 0;
   }
 
-  // Every near star off the frame and every far star behind the depth
-  // limit, so that a test places only the stars it means to see.
+  // Every near star off the frame (at the top of the offset range, where
+  // adding the centre must not overflow) and every far star behind the
+  // depth limit, so that a test places only the stars it means to see.
   static void HideAllStars() {
     for (int32_t s = kFirstNearStarSlot; s <= kLastNearStarSlot; ++s) {
-      SlotVertex(s, 0).sx = kMin;
-      SlotVertex(s, 0).sy = kMin;
+      SlotVertex(s, 0).sx = kMax;
+      SlotVertex(s, 0).sy = kMax;
     }
     for (int32_t s = kFirstFarStarSlot; s <= kLastFarStarSlot; ++s) {
       SlotVertex(s, 0).tz = 1000.0f;

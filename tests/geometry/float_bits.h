@@ -29,9 +29,9 @@ inline testing::AssertionResult SameFloat(float actual, float expected) {
   return testing::AssertionFailure() << DescribeFloat(actual) << ", expected " << DescribeFloat(expected);
 }
 
-// For values known only to a few digits: within `relative` of `expected`
+// For values known only to a few digits: within `tolerance` of `expected`
 // (a NaN never is).
-inline testing::AssertionResult NearFloat(float actual, double expected, double relative) {
-  if (std::fabs(actual - expected) <= std::fabs(expected) * relative) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << DescribeFloat(actual) << ", expected about " << expected;
+inline testing::AssertionResult NearFloat(float actual, double expected, double tolerance) {
+  if (std::fabs(actual - expected) <= tolerance) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << DescribeFloat(actual) << ", expected " << expected << " within " << tolerance;
 }

@@ -32,6 +32,7 @@ TEST(PlanarAngleTest, BearingsAreExactToTheBit) {
       {0, 0, 3, 4, 36.8698997f},
       {0, 0, 4, 3, 53.1301041f},  // arc-cosine form
       {0, 0, -3, 4, 323.130096f},
+      {0, 0, 7, 40, 9.92624664f},  // with pi to full precision the last bit would differ: 9.92624569
       {1, 2, 4, 6, 36.8698997f},  // only the differences count
       {0, 0, 0, 0, 0.0f},
       {5, 5, 5, 5, 0.0f},

@@ -9,25 +9,24 @@
 
 namespace {
 
-// An expected value: exact to the bit when `relative` is 0, else within
-// that relative distance; a NaN value marks one that is not checked.
+// An expected value: exact to the bit, or within a tolerance; a NaN value
+// marks one that is not checked.
 struct Expected {
   double value;
-  double relative;
+  double tolerance;  // 0 for exact
 };
 
-constexpr double kAbout = 0.01;      // values known to three digits
-constexpr double kSevenDigits = 1e-6;
-
 Expected Exact(double value) { return {value, 0.0}; }
-Expected About(double value) { return {value, kAbout}; }
-Expected Seven(double value) { return {value, kSevenDigits}; }
+// Known to about three digits.
+Expected About(double value) { return {value, std::fabs(value) * 0.01}; }
+// Given to seven significant digits: the result rounds to them.
+Expected Seven(double value) { return {value, 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 6)}; }
 const Expected kNotGiven = {std::numeric_limits<double>::quiet_NaN(), 0.0};
 
 testing::AssertionResult Matches(float actual, Expected expected) {
   if (std::isnan(expected.value)) return testing::AssertionSuccess();
-  if (expected.relative == 0.0) return SameFloat(actual, static_cast<float>(expected.value));
-  return NearFloat(actual, expected.value, expected.relative);
+  if (expected.tolerance == 0.0) return SameFloat(actual, static_cast<float>(expected.value));
+  return NearFloat(actual, expected.value, expected.tolerance);
 }
 
 struct RotationCase {
