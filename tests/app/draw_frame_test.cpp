@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "app/draw_frame.h"
@@ -15,6 +16,8 @@
 #include "raster/framebuffer.h"
 #include "tests/geometry/float_bits.h"
 #include "tests/raster/frame_fixture.h"
+#include "tests/recording_platform/recorder.h"
+#include "text/labels.h"
 
 namespace {
 
@@ -97,6 +100,52 @@ TEST(SpinAngleAfterTest, LargeFrameCountsCostNothingAndStayInTheCycle) {
   EXPECT_TRUE(SameFloat(SpinAngleAfter(361 * kCycles), 0.0f));
   EXPECT_TRUE(SameFloat(SpinAngleAfter(361 * kCycles + 1), 1.0f));
   EXPECT_TRUE(SameFloat(SpinAngleAfter(361 * kCycles + 360), 360.0f));
+}
+
+std::vector<uint8_t> CurrentFrame() { return std::vector<uint8_t>(FrameBuffer, FrameBuffer + kFrameBytes); }
+
+// Frame N drawn after N - 1 others equals frame N drawn straight from
+// start-up with the spin those frames would have left: only the spin
+// carries over, so any frame can be drawn without its predecessors.
+TEST_F(FrameTest, AFrameDependsOnlyOnTheCursorAndTheSpinBeforeIt) {
+  mouseX = 97;
+  mouseY = 203;
+  std::vector<std::vector<uint8_t>> frames;  // frames 1, 2 and 3 in a run
+  for (int32_t frame = 1; frame <= 3; ++frame) {
+    DrawFrame();
+    frames.push_back(CurrentFrame());
+  }
+  EXPECT_FALSE(frames[1] == frames[0]) << "the spin turns the scene";
+  for (int32_t frame = 1; frame <= 3; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    ViewAngles.spinAngle = SpinAngleAfter(frame - 1);
+    std::memset(FrameBuffer, 0xFF, kFrameBytes);  // whatever the last frame left
+    DrawFrame();
+    EXPECT_TRUE(CurrentFrame() == frames[frame - 1]);
+  }
+}
+
+TEST_F(FrameTest, EachFrameClearsTheWindowOnceAndDrawsTheLabelsOverTheScene) {
+  mouseX = 160;
+  mouseY = 120;  // the cursor label over the cube
+  ClearRecordedCalls();
+  DrawFrame();
+  EXPECT_EQ(RecordedCalls, std::vector<std::string>{"glClear(0x4100)"});
+  const std::vector<uint8_t> frame = CurrentFrame();
+  std::memset(FrameBuffer, 0, kFrameBytes);
+  DrawLabels();
+  const std::vector<FramePoint> labelInk = LitPixels();
+  std::memcpy(FrameBuffer, frame.data(), kFrameBytes);
+  for (const FramePoint& p : labelInk) EXPECT_EQ(PixelAt(p.x, p.y), (FrameColour{0, 0, 255})) << p;
+  // The scene is there beneath them: green edges and white near stars.
+  int32_t green = 0;
+  int32_t white = 0;
+  for (const FramePoint& p : LitPixels()) {
+    green += PixelAt(p.x, p.y) == FrameColour{0, 255, 0};
+    white += PixelAt(p.x, p.y) == FrameColour{255, 255, 255};
+  }
+  EXPECT_GT(green, 100);
+  EXPECT_GT(white, 10);
 }
 
 TEST_F(FrameTest, FarStarsArePlottedInBlueOnlyInFrontOfTheDepthLimit) {
