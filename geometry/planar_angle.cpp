@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/exact_maths.h"
 #include "geometry/rotation_work.h"
 
 RotationScratch RotationWork = {};
@@ -27,13 +28,13 @@ float PlanarAngle(float x1, float y1, float x2, float y2) {
   const bool cosineForm = mx > my;
   double bearing;
   if (dx <= 0.0f && dy <= 0.0f) {
-    bearing = cosineForm ? 90.0 - Degrees(std::acos(q)) : Degrees(std::asin(q));
+    bearing = cosineForm ? 90.0 - Degrees(ArcCosine(q)) : Degrees(ArcSine(q));
   } else if (dx <= 0.0f) {
-    bearing = cosineForm ? Degrees(std::acos(q)) + 90.0 : 180.0 - Degrees(std::asin(q));
+    bearing = cosineForm ? Degrees(ArcCosine(q)) + 90.0 : 180.0 - Degrees(ArcSine(q));
   } else if (dy > 0.0f) {
-    bearing = cosineForm ? 270.0 - Degrees(std::acos(q)) : Degrees(std::asin(q)) + 180.0;
+    bearing = cosineForm ? 270.0 - Degrees(ArcCosine(q)) : Degrees(ArcSine(q)) + 180.0;
   } else {
-    bearing = cosineForm ? Degrees(std::acos(q)) + 270.0 : 360.0 - Degrees(std::asin(q));
+    bearing = cosineForm ? Degrees(ArcCosine(q)) + 270.0 : 360.0 - Degrees(ArcSine(q));
   }
   return static_cast<float>(bearing);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/exact_maths.h"
 #include "geometry/planar_angle.h"
 #include "geometry/rotation_work.h"
 
@@ -16,8 +17,8 @@ static void TurnInPlane(float& u, float& v, float turn, float& bearing) {
   UpdateRadii();
   bearing = PlanarAngle(kBearingOrigin, kBearingOrigin, kBearingOrigin + u, kBearingOrigin + v);
   const double t = static_cast<double>(bearing + turn) * kRadiansPerDegree;
-  const float sine = static_cast<float>(std::sin(t));
-  const float cosine = static_cast<float>(std::cos(t));
+  const float sine = static_cast<float>(Sine(t));
+  const float cosine = static_cast<float>(Cosine(t));
   u = sine * RotationWork.radius;
   v = cosine * RotationWork.radius;
 }
