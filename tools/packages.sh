@@ -10,11 +10,11 @@ build_packages=(
   g++ cmake make pkg-config
   libpng-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
-  xvfb x11-utils
+  xvfb x11-utils xdotool imagemagick
 )
 test_packages=(
   "${build_packages[@]}"
-  libxtst-dev xdotool x11-apps
+  libxtst-dev libxres-dev x11-apps
   g++-mingw-w64-i686 wine wine32:i386
 )
 
