@@ -33,8 +33,9 @@ int WINAPI ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* des
 }
 
 // A window's pixel format is set once. An X window's visual is fixed when it
-// is made, so a window made with another visual than the format's is made
-// anew with the format's, before it is first shown in the program's use.
+// is made, so a window that was made with another visual than the format's
+// is made anew with the format's, keeping its handle. Windows usually get
+// their format before they are shown, so nobody sees the exchange.
 BOOL WINAPI SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR*) {
   WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
   if (window == nullptr) return FALSE;

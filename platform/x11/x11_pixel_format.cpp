@@ -2,6 +2,8 @@
 // closest to a pixel-format descriptor.
 #include "platform/x11/x11_pixel_format.h"
 
+#include <vector>
+
 #include "platform/x11/x11_display.h"
 
 // What a configuration offers, in the descriptor's terms.
@@ -57,6 +59,23 @@ static FormatTraits ReadTraits(GLXFBConfig config) {
   return traits;
 }
 
+// The server's configurations do not change while the connection lasts, so
+// they are read once: weighing them all anew took tens of milliseconds, and
+// a held scale key reopens the window in every frame.
+static GLXFBConfig* Configs = nullptr;
+static std::vector<FormatTraits> Formats;
+
+static bool LoadFormats() {
+  if (Configs != nullptr) return true;
+  if (X11.display == nullptr) return false;
+  int count = 0;
+  Configs = glXGetFBConfigs(X11.display, X11.screen, &count);
+  if (Configs == nullptr) return false;
+  Formats.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) Formats[static_cast<size_t>(i)] = ReadTraits(Configs[i]);
+  return true;
+}
+
 static int Shortfall(int offered, int wanted) { return offered < wanted ? wanted - offered : 0; }
 static int Excess(int offered, int wanted) { return offered > wanted ? offered - wanted : 0; }
 
@@ -94,41 +113,30 @@ static bool ScoresLower(const int a[kScoreFields], const int b[kScoreFields]) {
 // and the depth buffer has at least the bits asked for. Of equally close
 // formats the first in the server's order wins.
 int ClosestPixelFormat(const PIXELFORMATDESCRIPTOR& request) {
-  if (X11.display == nullptr || request.iPixelType != PFD_TYPE_RGBA) return 0;
+  if (request.iPixelType != PFD_TYPE_RGBA || !LoadFormats()) return 0;
   const bool wantDoubleBuffer = (request.dwFlags & PFD_DOUBLEBUFFER) != 0;
-  int count = 0;
-  GLXFBConfig* configs = glXGetFBConfigs(X11.display, X11.screen, &count);
-  if (configs == nullptr) return 0;
   int best = 0;
   int bestScore[kScoreFields] = {};
-  for (int i = 0; i < count; ++i) {
-    const FormatTraits traits = ReadTraits(configs[i]);
+  for (size_t i = 0; i < Formats.size(); ++i) {
+    const FormatTraits& traits = Formats[i];
     if (!traits.usable || traits.doubleBuffered != wantDoubleBuffer || traits.depthBits < request.cDepthBits) continue;
     int score[kScoreFields];
     ScoreFormat(traits, request, score);
     if (best == 0 || ScoresLower(score, bestScore)) {
-      best = i + 1;
+      best = static_cast<int>(i) + 1;
       for (int k = 0; k < kScoreFields; ++k) bestScore[k] = score[k];
     }
   }
-  XFree(configs);
   return best;
 }
 
 GLXFBConfig PixelFormatConfig(int format) {
-  if (X11.display == nullptr || format < 1) return nullptr;
-  int count = 0;
-  GLXFBConfig* configs = glXGetFBConfigs(X11.display, X11.screen, &count);
-  if (configs == nullptr) return nullptr;
-  GLXFBConfig config = format <= count ? configs[format - 1] : nullptr;
-  XFree(configs);
-  if (config != nullptr && !ReadTraits(config).usable) config = nullptr;
-  return config;
+  if (!LoadFormats() || format < 1 || static_cast<size_t>(format) > Formats.size()) return nullptr;
+  return Formats[static_cast<size_t>(format) - 1].usable ? Configs[format - 1] : nullptr;
 }
 
 VisualID PixelFormatVisual(int format) {
-  const GLXFBConfig config = PixelFormatConfig(format);
-  return config != nullptr ? static_cast<VisualID>(Attribute(config, GLX_VISUAL_ID)) : 0;
+  return PixelFormatConfig(format) != nullptr ? Formats[static_cast<size_t>(format) - 1].visual : 0;
 }
 
 VisualID DefaultWindowVisual() {

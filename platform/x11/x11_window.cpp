@@ -4,7 +4,6 @@
 // context.
 #include "platform/x11/x11_window.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <strings.h>
