@@ -69,8 +69,8 @@ static BoxLayout LayOut(const char* text, XFontStruct* font) {
 static void DrawBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout) {
   XClearWindow(X11.display, box);
   for (int i = 0; i < layout.lineCount; ++i) {
-    XDrawString(X11.display, box, gc, kPadding, kPadding + i * layout.lineHeight + layout.ascent,
-                layout.lines[i].start, layout.lines[i].length);
+    XDrawString(X11.display, box, gc, kPadding, kPadding + i * layout.lineHeight + layout.ascent, layout.lines[i].start,
+                layout.lines[i].length);
   }
   const XRectangle& button = layout.button;
   XDrawRectangle(X11.display, box, gc, button.x, button.y, button.width - 1, button.height - 1);
@@ -97,7 +97,8 @@ static Window MakeBox(const char* caption, const BoxLayout& layout) {
   const Window box = XCreateSimpleWindow(X11.display, X11.root, x, y, static_cast<unsigned>(layout.width),
                                          static_cast<unsigned>(layout.height), 0, BlackPixel(X11.display, X11.screen),
                                          WhitePixel(X11.display, X11.screen));
-  XSelectInput(X11.display, box, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  XSelectInput(X11.display, box,
+               ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
   SetX11WindowTitle(box, caption);
   char boxName[] = "kytcube";
   char boxClass[] = "MessageBox";

@@ -61,11 +61,6 @@ void RemoveQueuedMessages(HWND window) {
   }
 }
 
-static LPARAM PackWords(int low, int high) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) |
-                             static_cast<uint16_t>(low));
-}
-
 static void TranslateKeyEvent(HWND window, XKeyEvent& key, bool pressed) {
   const int virtualKey = VirtualKeyOfKeySym(XLookupKeysym(&key, 0));
   const unsigned int code = key.keycode & 0xFF;

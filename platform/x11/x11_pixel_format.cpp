@@ -38,8 +38,8 @@ static FormatTraits ReadTraits(GLXFBConfig config) {
   traits.visual = static_cast<VisualID>(Attribute(config, GLX_VISUAL_ID));
   traits.usable = (Attribute(config, GLX_RENDER_TYPE) & GLX_RGBA_BIT) != 0 &&
                   (Attribute(config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) != 0 &&
-                  Attribute(config, GLX_X_RENDERABLE) != 0 && Attribute(config, GLX_LEVEL) == 0 &&
-                  traits.visual != 0 && (visualType == GLX_TRUE_COLOR || visualType == GLX_DIRECT_COLOR);
+                  Attribute(config, GLX_X_RENDERABLE) != 0 && Attribute(config, GLX_LEVEL) == 0 && traits.visual != 0 &&
+                  (visualType == GLX_TRUE_COLOR || visualType == GLX_DIRECT_COLOR);
   if (!traits.usable) return traits;
   traits.doubleBuffered = Attribute(config, GLX_DOUBLEBUFFER) != 0;
   traits.colourBits =

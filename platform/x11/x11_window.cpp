@@ -77,11 +77,8 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return procedure(window, message, wParam, lParam);
 }
 
-// Two 16-bit values in one parameter, low word first, as Windows packs
-// sizes and positions.
-static LPARAM PackWords(int low, int high) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) |
-                             static_cast<uint16_t>(low));
+LPARAM PackWords(int low, int high) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low));
 }
 
 static unsigned int XExtent(int extent) {

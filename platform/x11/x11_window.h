@@ -27,9 +27,9 @@ struct WindowRecord {
   int y;
   int width;
   int height;
-  bool shown;   // asked to be shown by ShowWindow
-  bool mapped;  // shown, as the server last reported
-  bool active;  // holding the keyboard focus, as the server last reported
+  bool shown;       // asked to be shown by ShowWindow
+  bool mapped;      // shown, as the server last reported
+  bool active;      // holding the keyboard focus, as the server last reported
   int pixelFormat;  // 0 until SetPixelFormat
 };
 
@@ -38,6 +38,10 @@ extern WindowRecord Windows[kMaxWindows];
 WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowRecordByXWindow(Window xWindow);
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
+
+// Two 16-bit values in one message parameter, low word first, as Windows
+// packs sizes and positions.
+LPARAM PackWords(int low, int high);
 
 // Calls the window's procedure, as Windows does for a sent message; 0 when
 // the window is gone.
