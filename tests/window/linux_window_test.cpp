@@ -63,6 +63,18 @@ class LinuxWindowTest : public ::testing::Test {
     return shown;
   }
 
+  // Ends the program with Esc, as a user would, and expects a clean end: in
+  // the sanitizer build this is when the leak checker looks at the heap.
+  void ExpectCleanEndOnEsc() {
+    PressKey(screen.display, XK_Escape);
+    const bool ended = WaitForExit(program, DeadlineIn(kQuitMilliseconds));
+    ReleaseKey(screen.display, XK_Escape);
+    ASSERT_TRUE(ended) << "still running " << kQuitMilliseconds << " ms after Esc";
+    EXPECT_EQ(program.exitStatus, 0) << ProgramReport(program);
+    EXPECT_EQ(ProgramErrorBoxes(program), "");
+    EXPECT_EQ(ReadProgramErrors(program).find("Sanitizer"), std::string::npos) << ReadProgramErrors(program);
+  }
+
   std::string workDirectory;
   VirtualScreen screen = {{-1, false, -1, "", "", ""}, nullptr, "", 0, 0, ""};
   ChildProcess program = {-1, false, -1, "", "", ""};
@@ -132,7 +144,7 @@ TEST_F(LinuxWindowTest, ScaleKeysReopenTheWindowCentredAtTheirSizes) {
     const ShownFrame shown = ExpectFrame(change.scale);
     if (shown.matched) std::printf("%s: scale %d, spin %d\n", KeyName(change.key).c_str(), change.scale, shown.spin);
   }
-  EXPECT_EQ(ProgramErrorBoxes(program), "");
+  ExpectCleanEndOnEsc();
 }
 
 // Counts the program's top-level windows created and destroyed, from the
@@ -209,8 +221,12 @@ TEST_F(LinuxWindowTest, HeldScaleKeyReopensTheWindowWithoutGrowing) {
   EXPECT_EQ(after.windows, before.windows);
   EXPECT_EQ(after.pixmaps, before.pixmaps);
   EXPECT_LE(after.total - before.total, kResourceSlack);
-  EXPECT_LE(memoryAfter - memoryBefore, kMemoryGrowthLimitKilobytes);
-  EXPECT_EQ(ProgramErrorBoxes(program), "");
+  // The sanitizer build holds freed memory back for a while, so there the
+  // leak checker at the end does this part.
+  if (!kSanitizedProgram) {
+    EXPECT_LE(memoryAfter - memoryBefore, kMemoryGrowthLimitKilobytes);
+  }
+  ExpectCleanEndOnEsc();
 }
 
 // M at scale 3 with the cursor left of and above the centred window.
@@ -226,6 +242,7 @@ TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
   const ShownFrame shown = ExpectFrame(3);
   EXPECT_EQ(Describe(shown.geometry), Describe(moved));
   EXPECT_EQ(Describe(shown.mouse), Describe(FrameMouse{0, 0}));
+  ExpectCleanEndOnEsc();
 }
 
 struct QuitCase {
@@ -253,7 +270,8 @@ TEST_P(LinuxQuitTest, EndsWithStatusZeroWithinASecond) {
   const bool ended = WaitForExit(program, DeadlineIn(kQuitMilliseconds));
   const double took = MillisecondsSince(pressed);
   ReleaseEverything(screen.display);
-  ASSERT_TRUE(ended) << "still running " << kQuitMilliseconds << " ms after " << quit.name;
+  ASSERT_TRUE(ended) << "still running " << kQuitMilliseconds << " ms after " << quit.name << "; "
+                     << ProgramReport(program);
   std::printf("%s: ended after %.0f ms\n", quit.name, took);
   EXPECT_EQ(program.exitStatus, 0) << ProgramReport(program);
   EXPECT_EQ(ProgramErrorBoxes(program), "");

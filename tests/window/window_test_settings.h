@@ -8,12 +8,13 @@
 #include "tests/window/harness/child_process.h"
 
 #ifdef KYTCUBE_SANITIZED_PROGRAM
+constexpr bool kSanitizedProgram = true;
+#else
+constexpr bool kSanitizedProgram = false;
+#endif
 // The sanitizers make the program several times slower, starting and ending
 // above all (the leak check runs at exit).
-constexpr int kSlowdown = 4;
-#else
-constexpr int kSlowdown = 1;
-#endif
+constexpr int kSlowdown = kSanitizedProgram ? 4 : 1;
 
 // Bounds on waiting; far beyond what the program needs, they only keep a
 // broken program from hanging the suite.
@@ -29,7 +30,7 @@ constexpr int kLeastReopeningsPerSecond = 5;
 // Growth allowed over a second of reopenings: a handle or two that the
 // libraries cache, but not one per reopening.
 constexpr long kResourceSlack = 4;
-constexpr long kMemoryGrowthLimitKilobytes = 4096 * kSlowdown;
+constexpr long kMemoryGrowthLimitKilobytes = 4096;
 
 // The native program, from the build.
 std::string LinuxProgramPath();
