@@ -38,43 +38,49 @@ constexpr DoubleDouble kPi = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
 // below 2^20.
 constexpr double kLargestReduced = 0x1p20;
 
-// sin r = r + r * z * (c1 + c2 z + ...), z = r^2, cn = (-1)^n / (2n+1)!.
-// On |r| <= pi/4 + a little the first term left out is below 2^-120 of r.
-constexpr DoubleDouble kSineTerms[] = {
-    {-0x1.5555555555555p-3, -0x1.5555555555555p-57},    // 3!
-    {0x1.1111111111111p-7, 0x1.1111111111111p-63},      // 5!
-    {-0x1.a01a01a01a01ap-13, -0x1.a01a01a01a01ap-73},   // 7!
-    {0x1.71de3a556c734p-19, -0x1.c154f8ddc6cp-73},      // 9!
-    {-0x1.ae64567f544e4p-26, 0x1.c062e06d1f209p-80},    // 11!
-    {0x1.6124613a86d09p-33, 0x1.f28e0cc748ebep-87},     // 13!
-    {-0x1.ae7f3e733b81fp-41, -0x1.1d8656b0ee8cbp-97},   // 15!
-    {0x1.952c77030ad4ap-49, 0x1.ac981465ddc6cp-103},    // 17!
-    {-0x1.2f49b46814157p-57, -0x1.2650f61dbdcb4p-112},  // 19!
-    {0x1.71b8ef6dcf572p-66, -0x1.d043ae40c4647p-120},   // 21!
-    {-0x1.761b41316381ap-75, 0x1.3423c7d91404fp-130},   // 23!
-    {0x1.3f3ccdd165fa9p-84, -0x1.58ddadf344487p-139},   // 25!
-    {-0x1.d1ab1c2dccea3p-94, -0x1.054d0c78aea14p-149},  // 27!
-    {0x1.259f98b4358adp-103, 0x1.eaf8c39dd9bc5p-157},   // 29!
+// sin r = r + r * z * (c1 + c2 z + ...), z = r^2, cn = (-1)^n / (2n+1)!,
+// on |r| <= pi/4 + a little. The leading terms need double-double; from the
+// sixth on a term is so small against the first that double precision
+// suffices. The first term left out is below 2^-120 of r.
+constexpr DoubleDouble kSineLeadingTerms[] = {
+    {-0x1.5555555555555p-3, -0x1.5555555555555p-57},   // 3!
+    {0x1.1111111111111p-7, 0x1.1111111111111p-63},     // 5!
+    {-0x1.a01a01a01a01ap-13, -0x1.a01a01a01a01ap-73},  // 7!
+    {0x1.71de3a556c734p-19, -0x1.c154f8ddc6cp-73},     // 9!
+    {-0x1.ae64567f544e4p-26, 0x1.c062e06d1f209p-80},   // 11!
+};
+constexpr double kSineTrailingTerms[] = {
+    0x1.6124613a86d09p-33,   // 13!
+    -0x1.ae7f3e733b81fp-41,  // 15!
+    0x1.952c77030ad4ap-49,   // 17!
+    -0x1.2f49b46814157p-57,  // 19!
+    0x1.71b8ef6dcf572p-66,   // 21!
+    -0x1.761b41316381ap-75,  // 23!
+    0x1.3f3ccdd165fa9p-84,   // 25!
+    -0x1.d1ab1c2dccea3p-94,  // 27!
+    0x1.259f98b4358adp-103,  // 29!
 };
 
-// cos r = 1 + z * (d1 + d2 z + ...), dn = (-1)^n / (2n)!; the first term
-// left out is below 2^-128.
-constexpr DoubleDouble kCosineTerms[] = {
-    {-0x1p-1, 0.0},                                      // 2!
-    {0x1.5555555555555p-5, 0x1.5555555555555p-59},       // 4!
-    {-0x1.6c16c16c16c17p-10, 0x1.f49f49f49f49fp-65},     // 6!
-    {0x1.a01a01a01a01ap-16, 0x1.a01a01a01a01ap-76},      // 8!
-    {-0x1.27e4fb7789f5cp-22, -0x1.cbbc05b4fa99ap-76},    // 10!
-    {0x1.1eed8eff8d898p-29, -0x1.2aec959e14c06p-83},     // 12!
-    {-0x1.93974a8c07c9dp-37, -0x1.05d6f8a2efd1fp-92},    // 14!
-    {0x1.ae7f3e733b81fp-45, 0x1.1d8656b0ee8cbp-101},     // 16!
-    {-0x1.6827863b97d97p-53, -0x1.eec01221a8b0bp-107},   // 18!
-    {0x1.e542ba4020225p-62, 0x1.ea72b4afe3c2fp-120},     // 20!
-    {-0x1.0ce396db7f853p-70, 0x1.aebcdbd20331cp-124},    // 22!
-    {0x1.f2cf01972f578p-80, -0x1.9ada5fcc1ab14p-135},    // 24!
-    {-0x1.88e85fc6a4e5ap-89, 0x1.71c37ebd1654p-143},     // 26!
-    {0x1.0a18a2635085dp-98, 0x1.b9e2e28e1aa54p-153},     // 28!
-    {-0x1.3932c5047d60ep-108, -0x1.832b7b530a627p-162},  // 30!
+// cos r = 1 + z * (d1 + d2 z + ...), dn = (-1)^n / (2n)!, split the same
+// way; the first term left out is below 2^-128.
+constexpr DoubleDouble kCosineLeadingTerms[] = {
+    {-0x1p-1, 0.0},                                   // 2!
+    {0x1.5555555555555p-5, 0x1.5555555555555p-59},    // 4!
+    {-0x1.6c16c16c16c17p-10, 0x1.f49f49f49f49fp-65},  // 6!
+    {0x1.a01a01a01a01ap-16, 0x1.a01a01a01a01ap-76},   // 8!
+    {-0x1.27e4fb7789f5cp-22, -0x1.cbbc05b4fa99ap-76}, // 10!
+    {0x1.1eed8eff8d898p-29, -0x1.2aec959e14c06p-83},  // 12!
+};
+constexpr double kCosineTrailingTerms[] = {
+    -0x1.93974a8c07c9dp-37,  // 14!
+    0x1.ae7f3e733b81fp-45,   // 16!
+    -0x1.6827863b97d97p-53,  // 18!
+    0x1.e542ba4020225p-62,   // 20!
+    -0x1.0ce396db7f853p-70,  // 22!
+    0x1.f2cf01972f578p-80,   // 24!
+    -0x1.88e85fc6a4e5ap-89,  // 26!
+    0x1.0a18a2635085dp-98,   // 28!
+    -0x1.3932c5047d60ep-108, // 30!
 };
 
 // asin x = x + x * z * (a1 + a2 z + ...), an = (2n)! / (4^n (n!)^2 (2n+1)),
@@ -134,6 +140,11 @@ static DoubleDouble Multiply(DoubleDouble a, DoubleDouble b) {
   return FastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
+static DoubleDouble MultiplyByDouble(DoubleDouble a, double b) {
+  const DoubleDouble p = TwoProduct(a.hi, b);
+  return FastTwoSum(p.hi, p.lo + a.lo * b);
+}
+
 static double Rounded(DoubleDouble a) { return a.hi + a.lo; }
 
 // t = k * pi/2 + r with |r| at most a little above pi/4; quadrant is k mod 4.
@@ -150,20 +161,26 @@ static DoubleDouble ReduceToQuadrant(double t, int& quadrant) {
   return Add(upper, FastTwoSum(lower.hi, lower.lo - k * kHalfPiPiece5));
 }
 
+// leading[0] + leading[1] z + ... + trailing[0] z^n + ...: the trailing
+// terms summed in double, the leading ones in double-double.
+template <int kLeading, int kTrailing>
+static DoubleDouble SumSeries(DoubleDouble z, const DoubleDouble (&leading)[kLeading],
+                              const double (&trailing)[kTrailing]) {
+  double tail = trailing[kTrailing - 1];
+  for (int n = kTrailing - 2; n >= 0; --n) tail = tail * z.hi + trailing[n];
+  DoubleDouble sum = Add(leading[kLeading - 1], MultiplyByDouble(z, tail));
+  for (int n = kLeading - 2; n >= 0; --n) sum = Add(Multiply(sum, z), leading[n]);
+  return sum;
+}
+
 static DoubleDouble SineOfReduced(DoubleDouble r) {
-  constexpr int kLast = sizeof kSineTerms / sizeof kSineTerms[0] - 1;
   const DoubleDouble z = Multiply(r, r);
-  DoubleDouble sum = kSineTerms[kLast];
-  for (int n = kLast - 1; n >= 0; --n) sum = Add(Multiply(sum, z), kSineTerms[n]);
-  return Add(r, Multiply(r, Multiply(z, sum)));
+  return Add(r, Multiply(r, Multiply(z, SumSeries(z, kSineLeadingTerms, kSineTrailingTerms))));
 }
 
 static DoubleDouble CosineOfReduced(DoubleDouble r) {
-  constexpr int kLast = sizeof kCosineTerms / sizeof kCosineTerms[0] - 1;
   const DoubleDouble z = Multiply(r, r);
-  DoubleDouble sum = kCosineTerms[kLast];
-  for (int n = kLast - 1; n >= 0; --n) sum = Add(Multiply(sum, z), kCosineTerms[n]);
-  return Add({1.0, 0.0}, Multiply(z, sum));
+  return Add({1.0, 0.0}, Multiply(z, SumSeries(z, kCosineLeadingTerms, kCosineTrailingTerms)));
 }
 
 double Sine(double t) {

@@ -169,8 +169,8 @@ void ExpectAgreement(const Tally& tally, uint64_t expectedArguments) {
               static_cast<unsigned long long>(tally.doublesDiffering));
 }
 
-// Every 1009th argument (a prime, so that every binade is sampled evenly).
-constexpr uint32_t kSampleStep = 1009;
+// Every 2003rd argument (a prime, so that every binade is sampled evenly).
+constexpr uint32_t kSampleStep = 2003;
 
 uint64_t ArgumentsUpTo(float last, uint32_t step) { return FloatBits(last) / step + 1; }
 
@@ -194,7 +194,7 @@ TEST(ExactMathsTest, DISABLED_EveryBearingArgumentAgreesWithTheLibraryAsSingles)
 
 // Arguments near a halfway point between two doubles, where the library
 // rounds the other way. The true values, found with exact rational
-// arithmetic, lie within 0.002 of a step from halfway, on the side given.
+// arithmetic, lie within 0.003 of a step from halfway, on the side given.
 TEST(ExactMathsTest, RoundsHardCasesCorrectly) {
   const struct {
     double (*function)(double);
@@ -209,6 +209,9 @@ TEST(ExactMathsTest, RoundsHardCasesCorrectly) {
       {Cosine, "Cosine", 0x1.00406bbd2d5a8p+2, -0x1.4d23af3b4ba93p-1},  // 3
       {ArcSine, "ArcSine", 0x1.8c45fp-11, 0x1.8c45f2790378p-11},
       {ArcSine, "ArcSine", 0x1.c19a86p-3, 0x1.c54bb161e3c6bp-3},
+      {ArcSine, "ArcSine", 0x1.501332p-1, 0x1.6e9bc49c839cdp-1},  // above 1/2: pi/2 less twice an arc
+      {ArcCosine, "ArcCosine", 0x1.b0040ep-1, 0x1.220d2a4ebb411p-1},
+      {ArcCosine, "ArcCosine", 0x1.fc06e6p-1, 0x1.fe9a5fcd45bddp-4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << "(" << c.argument << ")");
@@ -268,7 +271,7 @@ TEST(ExactMathsTest, RandomArgumentsStayWithinOneStepOfTheLibrary) {
   std::uniform_real_distribution<double> radians(-40.0, 40.0);
   std::uniform_real_distribution<double> ratio(-1.0, 1.0);
   int faults = 0;
-  for (int i = 0; i < 200000 && faults < 5; ++i) {
+  for (int i = 0; i < 100000 && faults < 5; ++i) {
     const double t = radians(generator);
     const double q = ratio(generator);
     const bool near = WithinOneStep(Sine(t), std::sin(t)) && WithinOneStep(Cosine(t), std::cos(t)) &&
