@@ -6,10 +6,12 @@
 // Every value below is carried as a double-double: the unevaluated sum
 // hi + lo with |lo| at most half a unit in the last place of hi, about 106
 // significant bits. Each operation on them is accurate to a few units of
-// 2^-106, and every series below is summed with its terms falling fast, so
-// the errors stay near that size. The one rounding to double at the end then
-// gives the correctly rounded result unless the exact value lies within
-// about 2^-100 of a halfway point between two doubles.
+// 2^-106; the series terms fall fast, and those small enough are summed in
+// plain doubles, so a result stays within about 2^-97 of its size. The one
+// rounding to double at the end then gives the correctly rounded result
+// unless the exact value lies closer than that to a halfway point between
+// two doubles. The tests hold the results against the C library over the
+// arguments the program produces.
 //
 // All of it relies on each + - * / and sqrt being rounded to nearest once,
 // as IEEE arithmetic does on SSE2: no fused multiply-add (the build turns
@@ -34,8 +36,9 @@ constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 constexpr DoubleDouble kPi = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
 
-// Arguments up to here are reduced exactly enough; the quadrant count stays
-// below 2^20.
+// Below this the quadrant count stays below 2^20, as the reduction needs.
+// Larger arguments, far beyond anything the program computes, go to the C
+// library.
 constexpr double kLargestReduced = 0x1p20;
 
 // sin r = r + r * z * (c1 + c2 z + ...), z = r^2, cn = (-1)^n / (2n+1)!,
@@ -153,8 +156,9 @@ static DoubleDouble ReduceToQuadrant(double t, int& quadrant) {
   constexpr double kRoundingShift = 0x1.8p52;
   const double k = (t * kTwoOverPi + kRoundingShift) - kRoundingShift;
   quadrant = static_cast<int>(k) & 3;
-  // t and k times the first piece lie within a factor of two of each other,
-  // so their difference is exact; the products of the next three are exact.
+  // t and k times the first piece lie within a factor of two of each other
+  // (or k is 0), so their difference is exact; so are the products of the
+  // next three pieces.
   const double head = t - k * kHalfPiPiece1;
   const DoubleDouble upper = TwoSum(head, -k * kHalfPiPiece2);
   const DoubleDouble lower = TwoSum(-k * kHalfPiPiece3, -k * kHalfPiPiece4);
@@ -218,10 +222,10 @@ static double GuessArcSine(double x) {
   return x + x * (z * sum);
 }
 
-// asin w for |w| <= 1/2: one Newton step on sin y = w from the guess. The
-// step is about 2^-52 of y, so it halves the error's exponent; sin y must be
-// evaluated to double-double, but the slope cos y = sqrt(1 - w^2) is needed
-// only to double precision.
+// asin w for |w| <= 1/2: one Newton step on sin y = w from the guess. From
+// a guess within 2^-51 of y the step leaves an error of the order of its
+// square, below what the double-double sine carries. The step itself is tiny,
+// so the slope cos y = sqrt(1 - w^2) is needed only to double precision.
 static DoubleDouble ArcSineOfSmall(DoubleDouble w) {
   const double guess = GuessArcSine(w.hi);
   const DoubleDouble miss = Add(SineOfReduced({guess, 0.0}), Negate(w));

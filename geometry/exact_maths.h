@@ -1,13 +1,14 @@
 // Sine, cosine, arc sine and arc cosine of doubles, correctly rounded for
 // every argument the rotation and the bearings produce.
 //
-// The C libraries of the platforms disagree in the last bit of these
-// functions (one rounds an x87 result twice, another has its own arc
-// functions), and a last bit can move a vertex by a pixel. These are built
-// only from additions, multiplications, divisions and square roots, each
-// rounded by IEEE rules, so every build computes the same bits; and they are
-// evaluated to about 2^-100 before the one final rounding, so those bits are
-// the correctly rounded ones.
+// The C libraries of the platforms differ in the last bit of these functions
+// (one rounds an x87 result twice, another brings arc functions of its own),
+// and a last bit can carry into the single-precision values of the scene and
+// from there into a pixel. These are built only from additions,
+// multiplications, divisions and square roots, each rounded by IEEE rules,
+// so every build computes the same bits; and they are evaluated to about
+// 2^-97 before the one final rounding, so those bits are the correctly
+// rounded ones.
 #pragma once
 
 // Radians in, |t| below 2^20 (the rotation stays below 13). Larger arguments
