@@ -55,7 +55,7 @@ if ! waits_for 10 grep -q . "$work/display"; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 export LIBGL_ALWAYS_SOFTWARE=1
-echo "No display here: running kytcube for a few seconds on a virtual X server ($DISPLAY)."
+echo "Running kytcube for a few seconds on a virtual X server ($DISPLAY)."
 
 xdotool mousemove 480 360
 "$program" 2>"$work/kytcube.log" &

@@ -1,15 +1,11 @@
 #include "tests/window/window_test_settings.h"
 
-#include <cstdlib>
 #include <sstream>
 
 std::string LinuxProgramPath() { return KYTCUBE_PROGRAM_PATH; }
 
 std::vector<std::string> ProgramEnvironment(const std::string& displayName) {
-  const char* leakOptions = std::getenv("LSAN_OPTIONS");
-  std::string leaks = leakOptions != nullptr && *leakOptions != '\0' ? std::string(leakOptions) + ":" : "";
-  leaks += "suppressions=" KYTCUBE_LEAK_SUPPRESSIONS;
-  return EnvironmentWith({"DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1", "LSAN_OPTIONS=" + leaks});
+  return EnvironmentWith({"DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1"});
 }
 
 std::string ProgramErrorBoxes(const ChildProcess& program) {

@@ -21,8 +21,9 @@ constexpr int kSlowdown = kSanitizedProgram ? 4 : 1;
 constexpr int kWindowOpensMilliseconds = 10000 * kSlowdown;
 constexpr int kFrameMatchMilliseconds = 5000 * kSlowdown;
 constexpr int kNoDisplayExitMilliseconds = 5000 * kSlowdown;
-// Esc or a mouse button ends the program within a second.
-constexpr int kQuitMilliseconds = 1000 * kSlowdown;
+// Esc or a mouse button ends the program within a second, also in the
+// sanitizer build (it takes about a tenth of that there, leak check included).
+constexpr int kQuitMilliseconds = 1000;
 
 // A second of F3 reopens the window in every frame: even a slow software
 // GL manages more than this many frames in that time.
@@ -35,9 +36,8 @@ constexpr long kMemoryGrowthLimitKilobytes = 4096;
 // The native program, from the build.
 std::string LinuxProgramPath();
 
-// The environment for a program on the display `displayName`: Mesa's
-// software GL, and the leak checker told about the system libraries' own
-// allocations that live until exit.
+// The environment for a program on the display `displayName`, with Mesa's
+// software GL.
 std::vector<std::string> ProgramEnvironment(const std::string& displayName);
 
 // The message boxes the program showed, one "CAPTION: text" line each, as it

@@ -25,12 +25,7 @@ constexpr int kWindowOpensMilliseconds = 30000;
 constexpr int kFrameMatchMilliseconds = 10000;
 constexpr int kQuitMilliseconds = 5000;
 
-// The cross build puts the program at its top or beside the platform code.
-static std::string WindowsProgramPath() {
-  const std::string top = std::string(KYTCUBE_WINDOWS_BUILD_DIR) + "/kytcube.exe";
-  const std::string platform = std::string(KYTCUBE_WINDOWS_BUILD_DIR) + "/platform/kytcube.exe";
-  return access(top.c_str(), R_OK) != 0 && access(platform.c_str(), R_OK) == 0 ? platform : top;
-}
+static std::string WindowsProgramPath() { return std::string(KYTCUBE_WINDOWS_BUILD_DIR) + "/kytcube.exe"; }
 
 static WindowGeometry CentredWindow(int scale) {
   const int width = 320 * scale;
