@@ -59,7 +59,6 @@ class LinuxWindowTest : public ::testing::Test {
     const ShownFrame shown = WaitForExpectedFrame(screen.display, "KYT", scale, DeadlineIn(kFrameMatchMilliseconds),
                                                   workDirectory + "/failed-shot.ppm");
     EXPECT_TRUE(shown.matched) << shown.detail << "; " << ProgramReport(program);
-    if (shown.matched) RecordProperty("spin_at_scale_" + std::to_string(scale), shown.spin);
     return shown;
   }
 
