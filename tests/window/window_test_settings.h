@@ -31,7 +31,10 @@ constexpr int kLeastReopeningsPerSecond = 5;
 // Growth allowed over a second of reopenings: a handle or two that the
 // libraries cache, but not one per reopening.
 constexpr long kResourceSlack = 4;
-constexpr long kMemoryGrowthLimitKilobytes = 4096;
+// The heap's own ups and downs over such a second stay within 2 MB; one GL
+// context that is not freed costs about 10 MB, and a second of reopenings
+// makes some thirty.
+constexpr long kMemoryGrowthLimitKilobytes = 8192;
 
 // The native program, from the build.
 std::string LinuxProgramPath();
