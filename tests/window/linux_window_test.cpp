@@ -190,6 +190,9 @@ TEST_F(LinuxWindowTest, HeldScaleKeyReopensTheWindowWithoutGrowing) {
   const long memoryBefore = ResidentKilobytes(program.pid);
   ASSERT_TRUE(before.known) << "the X server reports no resources for the program's client";
 
+  // Without auto-repeat the held key makes one press and one release, so
+  // only a key state polled in every frame can reopen the window again.
+  XAutoRepeatOff(screen.display);
   WatchTopLevelWindows(screen.display);
   WindowTurnover turnover = {0, 0, 1};
   int open = 1;

@@ -5,7 +5,7 @@
 std::string LinuxProgramPath() { return KYTCUBE_PROGRAM_PATH; }
 
 std::vector<std::string> ProgramEnvironment(const std::string& displayName) {
-  return EnvironmentWith({"DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1"});
+  return EnvironmentWith({"DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=0"});
 }
 
 std::string ProgramErrorBoxes(const ChildProcess& program) {

@@ -25,9 +25,10 @@ constexpr int kNoDisplayExitMilliseconds = 5000 * kSlowdown;
 // sanitizer build (it takes about a tenth of that there, leak check included).
 constexpr int kQuitMilliseconds = 1000;
 
-// A second of F3 reopens the window in every frame: even a slow software
-// GL manages more than this many frames in that time.
-constexpr int kLeastReopeningsPerSecond = 5;
+// A second of F3 reopens the window in every frame. A reopening takes some
+// 30 ms (more under the sanitizers on a loaded machine); more than one shows
+// that the key acts for as long as it is held, not once per press.
+constexpr int kLeastReopeningsPerSecond = 3;
 // Growth allowed over a second of reopenings: a handle or two that the
 // libraries cache, but not one per reopening.
 constexpr long kResourceSlack = 4;
@@ -40,7 +41,8 @@ constexpr long kMemoryGrowthLimitKilobytes = 8192;
 std::string LinuxProgramPath();
 
 // The environment for a program on the display `displayName`, with Mesa's
-// software GL.
+// software GL drawing on the program's own thread: with a dozen window tests
+// at once, a pool of rasterising threads per program only crowds the machine.
 std::vector<std::string> ProgramEnvironment(const std::string& displayName);
 
 // The message boxes the program showed, one "CAPTION: text" line each, as it
