@@ -12,7 +12,8 @@
 
 // The environment of every Wine command for this prefix and display: a
 // 32-bit prefix, no debug output, no offers to install .NET or a browser
-// engine (they would wait for a click), Mesa's software GL.
+// engine (they would wait for a click), Mesa's software GL on the program's own
+// thread.
 std::vector<std::string> WineEnvironment(const std::string& prefix, const std::string& displayName);
 
 // Runs `wineboot -i` to make the prefix and waits for Wine's server to save
