@@ -6,9 +6,10 @@
 // and a last bit can carry into the single-precision values of the scene and
 // from there into a pixel. These are built only from additions,
 // multiplications, divisions and square roots, each rounded by IEEE rules,
-// so every build computes the same bits; and they are evaluated to about
-// 2^-97 before the one final rounding, so those bits are the correctly
-// rounded ones.
+// so every build computes the same bits. A fast evaluation with a proven
+// error bound settles nearly every argument; where that bound could change
+// the rounding, a slower one to about 2^-97 decides. Either way the bits are
+// the correctly rounded ones.
 #pragma once
 
 // Radians in, |t| below 2^20 (the rotation stays below 13). Larger arguments

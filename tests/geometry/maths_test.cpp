@@ -15,6 +15,13 @@
 #include "geometry/planar_angle.h"
 #include "tests/geometry/float_bits.h"
 
+// The two evaluations behind the four functions, the fast one and the exact
+// one it stands in for, compiled here once more so that they can be held
+// against each other. Everything the file includes is included above.
+namespace internals {
+#include "geometry/exact_maths.cpp"
+}  // namespace internals
+
 // The reference is the C library of the Linux build, whose results every
 // frame was made with before the program had maths functions of its own.
 // It rounds about one result in ten thousand the wrong way in the last bit
@@ -147,16 +154,17 @@ Tally CompareBearingArguments(uint32_t first, uint32_t step) {
 
 // Runs `compare` over every step-th argument, split across the machine's
 // cores.
-Tally CompareInParallel(Tally (*compare)(uint32_t, uint32_t), uint32_t step) {
+template <typename Counts>
+Counts CompareInParallel(Counts (*compare)(uint32_t, uint32_t), uint32_t step) {
   const uint32_t workers = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<Tally> tallies(workers);
+  std::vector<Counts> tallies(workers);
   std::vector<std::thread> threads;
   for (uint32_t i = 0; i < workers; ++i) {
     threads.emplace_back([&tallies, compare, step, workers, i] { tallies[i] = compare(i * step, step * workers); });
   }
   for (std::thread& thread : threads) thread.join();
-  Tally total;
-  for (const Tally& tally : tallies) total.Add(tally);
+  Counts total;
+  for (const Counts& tally : tallies) total.Add(tally);
   return total;
 }
 
@@ -190,6 +198,90 @@ TEST(ExactMathsTest, DISABLED_EveryRotationArgumentAgreesWithTheLibraryAsSingles
 
 TEST(ExactMathsTest, DISABLED_EveryBearingArgumentAgreesWithTheLibraryAsSingles) {
   ExpectAgreement(CompareInParallel(CompareBearingArguments, 1), ArgumentsUpTo(1.0f, 1));
+}
+
+// What holding the fast evaluation against the exact one found.
+struct FastTally {
+  uint64_t evaluations = 0;
+  uint64_t unsettled = 0;  // left to the exact evaluation
+  uint64_t differing = 0;
+  std::string firstFault;
+
+  // One argument: where the fast evaluation settles the result, it must be
+  // the exact one's.
+  void Check(bool (*fast)(double, double&), double (*exact)(double), const char* what, double argument) {
+    ++evaluations;
+    double result = 0.0;
+    if (!fast(argument, result)) {
+      ++unsettled;
+      return;
+    }
+    const double expected = exact(argument);
+    if (DoubleBits(result) == DoubleBits(expected)) return;
+    ++differing;
+    if (firstFault.empty()) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s(%a): fast %a, exact %a", what, argument, result, expected);
+      firstFault = text;
+    }
+  }
+
+  void Add(const FastTally& other) {
+    evaluations += other.evaluations;
+    unsettled += other.unsettled;
+    differing += other.differing;
+    if (firstFault.empty()) firstFault = other.firstFault;
+  }
+};
+
+FastTally CompareFastRotation(uint32_t first, uint32_t step) {
+  FastTally tally;
+  const uint32_t last = FloatBits(720.0f);
+  for (uint64_t bits = first; bits <= last; bits += step) {
+    const double t = static_cast<double>(SingleFromBits(static_cast<uint32_t>(bits))) * kRadiansPerDegree;
+    tally.Check(internals::FastSine, internals::ExactSine, "Sine", t);
+    tally.Check(internals::FastCosine, internals::ExactCosine, "Cosine", t);
+  }
+  return tally;
+}
+
+// The bearings' ratios, and their negatives for the arc cosine's other
+// branches (the arc sine is odd by construction).
+FastTally CompareFastBearing(uint32_t first, uint32_t step) {
+  FastTally tally;
+  const uint32_t last = FloatBits(1.0f);
+  for (uint64_t bits = first; bits <= last; bits += step) {
+    const double q = static_cast<double>(SingleFromBits(static_cast<uint32_t>(bits)));
+    tally.Check(internals::FastArcSine, internals::ExactArcSine, "ArcSine", q);
+    tally.Check(internals::FastArcCosine, internals::ExactArcCosine, "ArcCosine", q);
+    tally.Check(internals::FastArcCosine, internals::ExactArcCosine, "ArcCosine", -q);
+  }
+  return tally;
+}
+
+// No difference anywhere, and the exact evaluation needed rarely: a fast
+// evaluation that settled nothing would agree vacuously.
+void ExpectFastAgreement(const FastTally& tally) {
+  EXPECT_EQ(tally.differing, 0u) << tally.firstFault;
+  EXPECT_LT(tally.unsettled, tally.evaluations / 100);
+  std::printf("%llu evaluations, %llu (%.3f%%) left to the exact evaluation, none differing from it\n",
+              static_cast<unsigned long long>(tally.evaluations), static_cast<unsigned long long>(tally.unsettled),
+              100.0 * static_cast<double>(tally.unsettled) / static_cast<double>(tally.evaluations));
+}
+
+TEST(ExactMathsTest, FastEvaluationSettlesTheSameResultsAsTheExactOne) {
+  ExpectFastAgreement(CompareFastRotation(0, kSampleStep));
+  ExpectFastAgreement(CompareFastBearing(0, kSampleStep));
+}
+
+// Over every argument the program can produce. Run with
+// --gtest_also_run_disabled_tests.
+TEST(ExactMathsTest, DISABLED_FastEvaluationSettlesEveryRotationArgumentAsTheExactOne) {
+  ExpectFastAgreement(CompareInParallel(CompareFastRotation, 1));
+}
+
+TEST(ExactMathsTest, DISABLED_FastEvaluationSettlesEveryBearingArgumentAsTheExactOne) {
+  ExpectFastAgreement(CompareInParallel(CompareFastBearing, 1));
 }
 
 // Arguments near a halfway point between two doubles, where the library
