@@ -1,4 +1,5 @@
 #include "geometry/exact_maths.h"
+#include "geometry/exact_maths_paths.h"
 
 #include <cmath>
 #include <limits>
@@ -192,7 +193,7 @@ static DoubleDouble CosineOfReduced(DoubleDouble r) {
   return Add({1.0, 0.0}, Multiply(z, SumSeries(z, kCosineLeadingTerms, kCosineTrailingTerms)));
 }
 
-static double ExactSine(double t) {
+double ExactSine(double t) {
   if (t == 0.0) return t;
   if (!(std::fabs(t) < kLargestReduced)) return std::sin(t);
   int quadrant = 0;
@@ -205,7 +206,7 @@ static double ExactSine(double t) {
   }
 }
 
-static double ExactCosine(double t) {
+double ExactCosine(double t) {
   if (!(std::fabs(t) < kLargestReduced)) return std::cos(t);
   int quadrant = 0;
   const DoubleDouble r = ReduceToQuadrant(t, quadrant);
@@ -249,7 +250,7 @@ static DoubleDouble HalfAngleSine(double a) {
   return FastTwoSum(root, ((z - square.hi) - square.lo) / (2.0 * root));
 }
 
-static double ExactArcSine(double q) {
+double ExactArcSine(double q) {
   const double a = std::fabs(q);
   if (!(a <= 1.0)) return std::numeric_limits<double>::quiet_NaN();
   if (q == 0.0) return q;
@@ -258,7 +259,7 @@ static double ExactArcSine(double q) {
   return q < 0.0 ? -Rounded(angle) : Rounded(angle);
 }
 
-static double ExactArcCosine(double q) {
+double ExactArcCosine(double q) {
   const double a = std::fabs(q);
   if (!(a <= 1.0)) return std::numeric_limits<double>::quiet_NaN();
   if (a <= 0.5) return Rounded(Add(kHalfPi, Negate(ArcSineOfSmall({q, 0.0}))));
@@ -559,7 +560,7 @@ static DoubleDouble LessScaled(DoubleDouble c, double scale, DoubleDouble y) {
 // The fast evaluations: true with the correctly rounded result, false for
 // the few arguments whose rounding the bound leaves open and for those
 // outside the range handled (|t| >= 2^13, |q| > 1, not a number).
-static bool FastSine(double t, double& result) {
+bool FastSine(double t, double& result) {
   const double size = std::fabs(t);
   if (size < kSmallestInSeries) {
     result = t;
@@ -571,7 +572,7 @@ static bool FastSine(double t, double& result) {
   return FastSineOfSteps(r, steps, steps == 0 ? 0.0 : kReductionError, result);
 }
 
-static bool FastCosine(double t, double& result) {
+bool FastCosine(double t, double& result) {
   const double size = std::fabs(t);
   if (size < kSmallestInSeries) {
     result = 1.0;
@@ -583,7 +584,7 @@ static bool FastCosine(double t, double& result) {
   return FastSineOfSteps(r, steps + 64, steps == 0 ? 0.0 : kReductionError, result);
 }
 
-static bool FastArcSine(double q, double& result) {
+bool FastArcSine(double q, double& result) {
   const double a = std::fabs(q);
   if (a < kSmallestInSeries) {
     result = q;
@@ -601,7 +602,7 @@ static bool FastArcSine(double q, double& result) {
 // 2^-60, and pi/2 is 2^-54.2 from the nearest halfway point between doubles.
 constexpr double kSmallestArcCosineRatio = 0x1p-60;
 
-static bool FastArcCosine(double q, double& result) {
+bool FastArcCosine(double q, double& result) {
   const double a = std::fabs(q);
   if (a < kSmallestArcCosineRatio) {
     result = kHalfPi.hi;

@@ -12,15 +12,9 @@
 #include <vector>
 
 #include "geometry/exact_maths.h"
+#include "geometry/exact_maths_paths.h"
 #include "geometry/planar_angle.h"
 #include "tests/geometry/float_bits.h"
-
-// The two evaluations behind the four functions, the fast one and the exact
-// one it stands in for, compiled here once more so that they can be held
-// against each other. Everything the file includes is included above.
-namespace internals {
-#include "geometry/exact_maths.cpp"
-}  // namespace internals
 
 // The reference is the C library of the Linux build, whose results every
 // frame was made with before the program had maths functions of its own.
@@ -239,8 +233,8 @@ FastTally CompareFastRotation(uint32_t first, uint32_t step) {
   const uint32_t last = FloatBits(720.0f);
   for (uint64_t bits = first; bits <= last; bits += step) {
     const double t = static_cast<double>(SingleFromBits(static_cast<uint32_t>(bits))) * kRadiansPerDegree;
-    tally.Check(internals::FastSine, internals::ExactSine, "Sine", t);
-    tally.Check(internals::FastCosine, internals::ExactCosine, "Cosine", t);
+    tally.Check(FastSine, ExactSine, "Sine", t);
+    tally.Check(FastCosine, ExactCosine, "Cosine", t);
   }
   return tally;
 }
@@ -252,9 +246,9 @@ FastTally CompareFastBearing(uint32_t first, uint32_t step) {
   const uint32_t last = FloatBits(1.0f);
   for (uint64_t bits = first; bits <= last; bits += step) {
     const double q = static_cast<double>(SingleFromBits(static_cast<uint32_t>(bits)));
-    tally.Check(internals::FastArcSine, internals::ExactArcSine, "ArcSine", q);
-    tally.Check(internals::FastArcCosine, internals::ExactArcCosine, "ArcCosine", q);
-    tally.Check(internals::FastArcCosine, internals::ExactArcCosine, "ArcCosine", -q);
+    tally.Check(FastArcSine, ExactArcSine, "ArcSine", q);
+    tally.Check(FastArcCosine, ExactArcCosine, "ArcCosine", q);
+    tally.Check(FastArcCosine, ExactArcCosine, "ArcCosine", -q);
   }
   return tally;
 }
