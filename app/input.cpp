@@ -36,20 +36,27 @@ int32_t FrameRowAt(int32_t cursorY, int32_t top, int32_t bottom) {
   return static_cast<int32_t>(value);  // 0..240
 }
 
-// A failed cursor read leaves the point at the origin rather than unread.
-int32_t CursorToFrameX(HWND window) {
-  POINT cursor = {0, 0};
-  RECT rect = {0, 0, 0, 0};
+// Reads the cursor, then the window's rectangle, afresh for each mapping.
+// A failed cursor read leaves the point at the origin rather than unread;
+// without a rectangle (no window is open) there is nothing to map onto.
+static bool ReadCursorAndWindow(HWND window, POINT& cursor, RECT& rect) {
+  cursor = {0, 0};
+  rect = {0, 0, 0, 0};
   GetCursorPos(&cursor);
-  if (!GetWindowRect(window, &rect)) return 0;
+  return GetWindowRect(window, &rect) != 0;
+}
+
+int32_t CursorToFrameX(HWND window) {
+  POINT cursor;
+  RECT rect;
+  if (!ReadCursorAndWindow(window, cursor, rect)) return 0;
   return FrameColumnAt(cursor.x, rect.left, rect.right);
 }
 
 int32_t CursorToFrameY(HWND window) {
-  POINT cursor = {0, 0};
-  RECT rect = {0, 0, 0, 0};
-  GetCursorPos(&cursor);
-  if (!GetWindowRect(window, &rect)) return 0;
+  POINT cursor;
+  RECT rect;
+  if (!ReadCursorAndWindow(window, cursor, rect)) return 0;
   return FrameRowAt(cursor.y, rect.top, rect.bottom);
 }
 
