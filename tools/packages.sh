@@ -12,10 +12,12 @@ build_packages=(
   libgtest-dev libbenchmark-dev
   xvfb x11-utils xdotool imagemagick
 )
+# Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
+# Mesa's i386 libraries, which Debian only recommends.
 test_packages=(
   "${build_packages[@]}"
   libxtst-dev libxres-dev x11-apps
-  g++-mingw-w64-i686 wine wine32:i386
+  g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
 )
 
 case "${1:-}" in
