@@ -46,9 +46,12 @@ waits_for() {
 
 # The screen is exactly the window's size at the starting scale, so the
 # centred window fills it and the screenshot shows the window alone.
-Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: otherwise the server resets whenever its last client leaves (the
+# first xdotool call), and a client connecting meanwhile is refused.
+Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 server_pid=$!
-if ! waits_for 10 grep -q . "$work/display"; then
+# The display number is written, with a newline, once the server listens.
+if ! waits_for 10 grep -q '^[0-9][0-9]*$' "$work/display"; then
   echo "demo-headless: the virtual X server did not start:" >&2
   cat "$work/xvfb.log" >&2
   exit 1
