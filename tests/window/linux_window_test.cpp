@@ -30,10 +30,8 @@ class LinuxWindowTest : public ::testing::Test {
   void SetUp() override {
     workDirectory = MakeWorkDirectory("kytcube-window");
     ASSERT_FALSE(workDirectory.empty()) << "cannot make a directory for the test's files";
-    screen = StartVirtualScreen(kScreenWidth, kScreenHeight, workDirectory);
+    screen = StartDrivenScreen(kScreenWidth, kScreenHeight, workDirectory);
     ASSERT_NE(screen.display, nullptr) << screen.error;
-    TolerateVanishingWindows();
-    ASSERT_TRUE(HasTestExtension(screen.display)) << "the virtual X server offers no XTest";
   }
 
   void TearDown() override {

@@ -70,10 +70,8 @@ class WineWindowTest : public ::testing::Test {
     ASSERT_EQ(suiteProblem, "");
     workDirectory = MakeWorkDirectory("kytcube-wine-test");
     ASSERT_FALSE(workDirectory.empty());
-    screen = StartVirtualScreen(kScreenWidth, kScreenHeight, workDirectory);
+    screen = StartDrivenScreen(kScreenWidth, kScreenHeight, workDirectory);
     ASSERT_NE(screen.display, nullptr) << screen.error;
-    TolerateVanishingWindows();
-    ASSERT_TRUE(HasTestExtension(screen.display)) << "the virtual X server offers no XTest";
   }
 
   void TearDown() override {

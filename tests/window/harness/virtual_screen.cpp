@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/window/harness/x_input.h"
+#include "tests/window/harness/x_windows.h"
+
 constexpr int kServerStartMilliseconds = 15000;
 constexpr int kServerStopMilliseconds = 5000;
 
@@ -69,6 +72,17 @@ VirtualScreen StartVirtualScreen(int width, int height, const std::string& workD
       return screen;
     }
     PauseBriefly(20);
+  }
+  return screen;
+}
+
+VirtualScreen StartDrivenScreen(int width, int height, const std::string& workDirectory) {
+  VirtualScreen screen = StartVirtualScreen(width, height, workDirectory);
+  if (screen.display == nullptr) return screen;
+  TolerateVanishingWindows();
+  if (!HasTestExtension(screen.display)) {
+    screen.error = "the virtual X server offers no XTest";
+    StopVirtualScreen(screen);
   }
   return screen;
 }

@@ -21,6 +21,11 @@ struct VirtualScreen {
 // goes there) and waits, for at most a few seconds, until it answers.
 VirtualScreen StartVirtualScreen(int width, int height, const std::string& workDirectory);
 
+// The same, ready for a test that drives programs on it: windows vanishing
+// under the test's queries are tolerated, and XTest must be there. When it
+// is not, the screen is stopped and the error says so.
+VirtualScreen StartDrivenScreen(int width, int height, const std::string& workDirectory);
+
 // Closes the connection and ends the server; safe to call twice and after a
 // failed start.
 void StopVirtualScreen(VirtualScreen& screen);
