@@ -44,13 +44,8 @@ static void RotateVertex(Vertex& vertex) {
 }
 
 void TransformScene() {
-  for (int32_t v = 0; v < kCubeVertexCount; ++v) RotateVertex(SlotVertex(kCubeSlot, v));
-  for (int32_t s = kFirstNearStarSlot; s <= kLastNearStarSlot; ++s) RotateVertex(SlotVertex(s, 0));
-  for (int32_t s = kFirstFarStarSlot; s <= kLastFarStarSlot; ++s) RotateVertex(SlotVertex(s, 0));
-
-  for (int32_t v = 0; v < kCubeVertexCount; ++v) ProjectVertex(kCubeSlot, v);
-  for (int32_t s = kFirstNearStarSlot; s <= kLastNearStarSlot; ++s) ProjectVertex(s, 0);
-  for (int32_t s = kFirstFarStarSlot; s <= kLastFarStarSlot; ++s) ProjectVertex(s, 0);
+  ForEachLiveVertex([](int32_t slot, int32_t index) { RotateVertex(SlotVertex(slot, index)); });
+  ForEachLiveVertex(ProjectVertex);
 }
 
 // A projected offset moved by the frame's centre. Offsets near the ends of
@@ -78,14 +73,14 @@ void DrawCubeEdges() {
 // A point that failed projection holds INT32_MIN: far outside the frame,
 // where PutPixel drops it.
 void DrawStars() {
-  for (int32_t s = kFirstNearStarSlot; s <= kLastNearStarSlot; ++s) {
-    const Vertex& star = SlotVertex(s, 0);
+  ForEachVertexOf(kNearStarRun, [](int32_t slot, int32_t index) {
+    const Vertex& star = SlotVertex(slot, index);
     PutPixel(AddCentre(ScreenCenter.x, star.sx), AddCentre(ScreenCenter.y, star.sy), 255, 255, 255);
-  }
-  for (int32_t s = kFirstFarStarSlot; s <= kLastFarStarSlot; ++s) {
-    const Vertex& star = SlotVertex(s, 0);
+  });
+  ForEachVertexOf(kFarStarRun, [](int32_t slot, int32_t index) {
+    const Vertex& star = SlotVertex(slot, index);
     if (star.tz < kFarStarDepthLimit) PutPixel(AddCentre(ScreenCenter.x, star.sx), AddCentre(ScreenCenter.y, star.sy), 0, 0, 255);
-  }
+  });
 }
 
 // Later drawing lies on top: edges, then stars, then labels.
