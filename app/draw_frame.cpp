@@ -11,7 +11,6 @@
 
 int32_t mouseX = 0;
 int32_t mouseY = 0;
-int32_t quitRequested = 0;
 ViewAngleSet ViewAngles = {0.0f, 0.0f, 0.0f};
 
 // Far stars at this depth or beyond are not plotted.
@@ -27,8 +26,8 @@ void StartScene() {
 }
 
 void UpdateViewAngles() {
-  ViewAngles.yawAngle = static_cast<float>(mouseX) / 320.0f * 360.0f;
-  ViewAngles.pitchAngle = static_cast<float>(mouseY) / 240.0f * 360.0f;
+  ViewAngles.yawAngle = static_cast<float>(mouseX) / static_cast<float>(kFrameWidth) * 360.0f;
+  ViewAngles.pitchAngle = static_cast<float>(mouseY) / static_cast<float>(kFrameHeight) * 360.0f;
   ViewAngles.spinAngle = ViewAngles.spinAngle + 1.0f;
   if (ViewAngles.spinAngle > 360.0f) ViewAngles.spinAngle = 0.0f;
 }

@@ -6,7 +6,7 @@
 #include "tools/render/render_options.h"
 
 // One row at the largest scale, reused for every row of every frame.
-static uint8_t ScaledRow[kFrameRowBytes * kMaxRenderScale];
+static uint8_t ScaledRow[kFrameRowBytes * kLargestDisplayScale];
 
 const uint8_t* ScaledImageRow(int32_t y, int32_t scale) {
   // The shown image's top row is stored last.
