@@ -29,5 +29,5 @@ void PutPixel(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b);
 
 void FillBlock();
 
-// Clears the window's GL buffers and fills the image with black.
+// Fills the image with black.
 void ClearFrame();
