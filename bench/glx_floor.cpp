@@ -128,13 +128,12 @@ int main(int argc, char** argv) {
       CloseFloorWindow(opened);
       opened = OpenFloorWindow();
     }
+    // The clear that starts the program's frame.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (drawn) {
       DrawFrame();
     } else {
-      // The clear that starts the program's frame, and an image that differs
-      // from the last one, so that no upload can be skipped.
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      FrameBuffer[0] ^= 1;
+      FrameBuffer[0] ^= 1;  // an image unlike the last, so no upload can be skipped
     }
     Present(opened);
   }
