@@ -15,11 +15,13 @@ build_packages=(
   g++ cmake make pkg-config                    # compiler and build
   libpng-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
   libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
+  libxi-dev                                    # key and pointer state from X Input events
   xvfb x11-utils xdotool imagemagick           # the demo where there is no display
 )
 
 test_packages=(
   libgtest-dev libbenchmark-dev                # unit tests and benchmarks
+  libxdamage-dev mesa-utils                    # bench/window-fps.sh: Wine's frames, glxgears
   libxtst-dev libxres-dev x11-apps             # the window tests' harness
   # Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
   # Mesa's i386 libraries, which Debian only recommends.
