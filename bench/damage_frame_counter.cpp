@@ -20,8 +20,8 @@ constexpr int kQuietMilliseconds = 10000;
 
 using Clock = std::chrono::steady_clock;
 
-// One image put into the window can come as several rectangles; the last
-// of them says that no more follow.
+// One image put into a window can come as several rectangles; the last of
+// them says that no more follow.
 static bool WaitForFrame(Display* display, int damageEvent) {
   const Clock::time_point start = Clock::now();
   for (;;) {
@@ -39,6 +39,19 @@ static bool WaitForFrame(Display* display, int damageEvent) {
   }
 }
 
+// Damage is reported for the drawable it is asked for, not for the windows
+// inside it; Wine draws GL into a window of its own within the top-level one.
+static void WatchWindowAndInside(Display* display, Window window) {
+  XDamageCreate(display, window, XDamageReportRawRectangles);
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) WatchWindowAndInside(display, children[i]);
+  if (children != nullptr) XFree(children);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s WINDOW FRAMES\n", argv[0]);
@@ -53,7 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: needs a display with the DAMAGE extension, a window and a frame count\n", argv[0]);
     return 2;
   }
-  XDamageCreate(display, window, XDamageReportRawRectangles);
+  WatchWindowAndInside(display, window);
   XSync(display, False);
   if (!WaitForFrame(display, damageEvent)) return 1;
   const Clock::time_point first = Clock::now();
