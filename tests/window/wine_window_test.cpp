@@ -72,12 +72,16 @@ class WineWindowTest : public ::testing::Test {
     ASSERT_FALSE(workDirectory.empty());
     screen = StartDrivenScreen(kScreenWidth, kScreenHeight, workDirectory);
     ASSERT_NE(screen.display, nullptr) << screen.error;
+    windowManager = StartWindowManager(screen.display, screen.name, workDirectory + "/openbox",
+                                       DeadlineIn(kWineServerMilliseconds));
+    ASSERT_EQ(windowManager.error, "");
   }
 
   void TearDown() override {
     if (screen.display != nullptr) ReleaseEverything(screen.display);
     KillProgram(program);
     EndWineServer(suiteDirectory + "/prefix", workDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
+    KillProgram(windowManager);
     StopVirtualScreen(screen);
     if (!HasFailure()) RemoveWorkDirectory(workDirectory);
   }
@@ -111,6 +115,7 @@ class WineWindowTest : public ::testing::Test {
   std::string workDirectory;
   VirtualScreen screen = {{-1, false, -1, "", "", ""}, nullptr, "", 0, 0, ""};
   ChildProcess program = {-1, false, -1, "", "", ""};
+  ChildProcess windowManager = {-1, false, -1, "", "", ""};
   Window window = None;
 };
 
