@@ -16,7 +16,7 @@ build_packages=(
 # Mesa's i386 libraries, which Debian only recommends.
 test_packages=(
   "${build_packages[@]}"
-  libxtst-dev libxres-dev x11-apps
+  libxtst-dev libxres-dev libxfixes-dev x11-apps
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
 )
 
