@@ -5,6 +5,7 @@
 
 #include "app/display_scale.h"
 #include "app/frame_state.h"
+#include "app/input.h"
 #include "app/scene.h"
 #include "platform/render_window.h"
 #include "raster/framebuffer.h"
