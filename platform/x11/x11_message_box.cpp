@@ -99,7 +99,7 @@ static Window MakeBox(const char* caption, const BoxLayout& layout) {
                                          WhitePixel(X11.display, X11.screen));
   XSelectInput(X11.display, box,
                ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-  SetX11WindowTitle(box, caption);
+  XStoreName(X11.display, box, caption);
   char boxName[] = "kytcube";
   char boxClass[] = "MessageBox";
   XClassHint classHint = {boxName, boxClass};

@@ -84,7 +84,7 @@ static unsigned int XExtent(int extent) {
 // the position and size asked for, that the window takes the keyboard, and
 // for a popup that it wants no frame or title bar.
 static void SetWindowManagerHints(WindowRecord& record) {
-  SetX11WindowTitle(record.xWindow, record.title);
+  XStoreName(X11.display, record.xWindow, record.title);
   XClassHint classHint = {record.className, record.className};
   XSetClassHint(X11.display, record.xWindow, &classHint);
   XSetWMProtocols(X11.display, record.xWindow, &X11.wmDeleteWindow, 1);
