@@ -45,13 +45,16 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT KYTCUBE_BUILD_TESTS STREQUAL "OFF")
   if(NOT GTest_FOUND)
     list(APPEND missing libgtest-dev)
   endif()
-  # The window tests drive the program through XTest and read its
-  # resources through X-Resource.
+  # The window tests drive the program through XTest, read its resources
+  # through X-Resource and its pointer through XFixes.
   if(NOT X11_Xtst_FOUND)
     list(APPEND missing libxtst-dev)
   endif()
   if(NOT X11_XRes_FOUND)
     list(APPEND missing libxres-dev)
+  endif()
+  if(NOT X11_Xfixes_FOUND)
+    list(APPEND missing libxfixes-dev)
   endif()
 endif()
 kytcube_choose_part(KYTCUBE_BUILD_TESTS "Tests" "${missing}")

@@ -199,10 +199,20 @@ TEST_F(LinuxWindowTest, HeldScaleKeyReopensTheWindowWithoutGrowing) {
   ExpectCleanEndOnEsc();
 }
 
-// M at scale 3 with the cursor left of and above the centred window.
+static bool WaitForCursorShown(Display* display, bool shown, Deadline deadline) {
+  while (CursorIsShown(display) != shown) {
+    if (HasPassed(deadline)) return false;
+    PauseBriefly(20);
+  }
+  return true;
+}
+
+// M at scale 3 with the cursor left of and above the centred window. The
+// label at the cursor stands for the pointer until M shows it again.
 TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
   ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
   ASSERT_TRUE(ExpectFrame(3).matched);
+  EXPECT_FALSE(CursorIsShown(screen.display)) << "the pointer shows over the window";
   MoveCursor(screen.display, 300, 200);
   PressKey(screen.display, XK_m);
   const WindowGeometry moved = {300, 200, 960, 720};
@@ -212,6 +222,8 @@ TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
   const ShownFrame shown = ExpectFrame(3);
   EXPECT_EQ(Describe(shown.geometry), Describe(moved));
   EXPECT_EQ(Describe(shown.mouse), Describe(FrameMouse{0, 0}));
+  EXPECT_TRUE(WaitForCursorShown(screen.display, true, DeadlineIn(kFrameMatchMilliseconds)))
+      << "the pointer is still hidden after M";
   ExpectCleanEndOnEsc();
 }
 
