@@ -59,7 +59,13 @@ EM_JS(void, ReleaseContext, (int contextHandle), {
 
 // Waits for the browser's next display frame. The page is drawn only while
 // the program is suspended here, so the frame loop is paced by the display.
-EM_ASYNC_JS(void, WaitForNextDisplayFrame, (), { await new Promise(requestAnimationFrame); });
+// The count of frames shown, and when the first was, are there for whoever
+// measures the page.
+EM_ASYNC_JS(void, WaitForNextDisplayFrame, (), {
+  Module.framesShown = (Module.framesShown || 0) + 1;
+  if (Module.framesShown == 1) Module.firstFrameShownAt = performance.now();
+  await new Promise(requestAnimationFrame);
+});
 
 static GlContextRecord* FindContextRecord(HGLRC renderContext) {
   const uintptr_t handle = reinterpret_cast<uintptr_t>(renderContext);
