@@ -5,7 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+
+#include "platform/x11/x11_connect.h"
 
 X11Connection X11 = {nullptr, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -24,17 +25,15 @@ static int RecordError(Display*, XErrorEvent* error) {
 // no key could reach the program any more: end at once with a clear message,
 // without the exit handlers of libraries that would talk to the dead server.
 static int EndOnLostConnection(Display*) {
-  const char* name = X11DisplayName();
+  const char* name = std::getenv("DISPLAY");
   std::fprintf(stderr, "kytcube: lost the connection to the X display \"%s\"\n", name != nullptr ? name : "");
   _exit(1);
 }
 
-const char* X11DisplayName() { return std::getenv("DISPLAY"); }
-
-bool OpenX11Display() {
+bool OpenX11Display(std::string& failure) {
   XSetErrorHandler(RecordError);
   XSetIOErrorHandler(EndOnLostConnection);
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = ConnectToX11Display(failure);
   if (display == nullptr) return false;
   X11.display = display;
   X11.screen = DefaultScreen(display);

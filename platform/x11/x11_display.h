@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 struct X11Connection {
   Display* display;  // null when no X server could be reached
   int screen;
@@ -20,16 +22,13 @@ struct X11Connection {
 };
 extern X11Connection X11;
 
-// Opens the display named by DISPLAY; false when there is none or nothing
-// answers. Installs the error handlers first.
-bool OpenX11Display();
+// Opens the display named by DISPLAY; false, with the line for the user in
+// `failure`, when there is none, nothing answers or the server refuses.
+// Installs the error handlers first.
+bool OpenX11Display(std::string& failure);
 // Sends what is still buffered and waits until the server has done it. The
 // connection itself closes with the process.
 void FinishX11Display();
-
-// The name of the display that OpenX11Display tried, for the message when it
-// failed: DISPLAY's value, or null when DISPLAY is not set.
-const char* X11DisplayName();
 
 // Errors never end the program: the handler only records the serial number
 // of the last refused request. An operation that must know whether the

@@ -122,8 +122,10 @@ static Window MakeBox(const char* caption, const BoxLayout& layout) {
 }
 
 // Returns when the OK button is clicked, Enter, the space bar or Esc is
-// pressed in the box, or the window manager closes it.
-static void RunBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout) {
+// pressed in the box, or the window manager closes it: true then. False when
+// another client destroyed the box, which counts as dismissing it too; the
+// box is gone then, and the program must not wait for it any longer.
+static bool RunBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout) {
   bool buttonHeld = false;
   for (;;) {
     XEvent event;
@@ -141,22 +143,24 @@ static void RunBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout
         break;
       case KeyPress: {
         const KeySym key = XLookupKeysym(&event.xkey, 0);
-        if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space) return;
+        if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space) return true;
         break;
       }
       case ButtonPress:
         if (event.xbutton.button == Button1) buttonHeld = InButton(layout, event.xbutton.x, event.xbutton.y);
         break;
       case ButtonRelease:
-        if (event.xbutton.button == Button1 && buttonHeld && InButton(layout, event.xbutton.x, event.xbutton.y)) return;
+        if (event.xbutton.button == Button1 && buttonHeld && InButton(layout, event.xbutton.x, event.xbutton.y)) return true;
         buttonHeld = false;
         break;
       case ClientMessage:
         if (event.xclient.message_type == X11.wmProtocols &&
             static_cast<Atom>(event.xclient.data.l[0]) == X11.wmDeleteWindow) {
-          return;
+          return true;
         }
         break;
+      case DestroyNotify:
+        return false;
     }
   }
 }
@@ -180,10 +184,10 @@ int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
   values.font = font->fid;
   const GC gc = XCreateGC(X11.display, box, GCForeground | GCBackground | (ownFont ? GCFont : 0), &values);
 
-  RunBox(box, gc, font, layout);
+  const bool boxLeft = RunBox(box, gc, font, layout);
 
   XFreeGC(X11.display, gc);
-  XDestroyWindow(X11.display, box);
+  if (boxLeft) XDestroyWindow(X11.display, box);
   if (ownFont) {
     XFreeFont(X11.display, font);
   } else {

@@ -18,8 +18,6 @@
 
 WindowRecord Windows[kMaxWindows];
 
-constexpr int kHideCommand = 0;  // SW_HIDE; every other command shows
-constexpr WPARAM kSizeRestored = 0;
 constexpr LRESULT kCreationRefused = -1;
 // A window manager maps a window in a few milliseconds; this only keeps a
 // stuck one from stalling the program.
@@ -75,10 +73,6 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The procedure may destroy the window; the record is not touched after.
   const WNDPROC procedure = record->procedure;
   return procedure(window, message, wParam, lParam);
-}
-
-LPARAM PackWords(int low, int high) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low));
 }
 
 static unsigned int XExtent(int extent) {
@@ -252,8 +246,8 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
     DestroyWindow(window);
     return nullptr;
   }
-  SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
-  SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
+  SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+  SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
   return FindWindowRecord(window) != nullptr ? window : nullptr;
 }
 
@@ -296,8 +290,8 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   record->y = y;
   record->width = width;
   record->height = height;
-  if (moved) SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
-  if (resized) SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
+  if (moved) SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
+  if (resized) SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
   return TRUE;
 }
 
@@ -306,7 +300,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   const bool wasShown = record->shown;
-  const bool show = command != kHideCommand;
+  const bool show = command != SW_HIDE;  // every other command shows
   if (show == wasShown) return wasShown ? TRUE : FALSE;
   SendToWindow(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   record = FindWindowRecord(window);

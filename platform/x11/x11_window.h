@@ -39,10 +39,6 @@ WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowRecordByXWindow(Window xWindow);
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
 
-// Two 16-bit values in one message parameter, low word first, as Windows
-// packs sizes and positions.
-LPARAM PackWords(int low, int high);
-
 // Calls the window's procedure, as Windows does for a sent message; 0 when
 // the window is gone.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

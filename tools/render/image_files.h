@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int32_t kMaxRenderScale = 5;
-
 // The FrameBuffer byte for byte: rows bottom-up, R G B.
 bool WriteRawImage(std::FILE* file);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "raster/framebuffer.h"
 #include "tools/render/message_text.h"
 
 const char kRenderUsage[] =
@@ -63,7 +64,8 @@ static bool ParseMouse(const char* text, int32_t& x, int32_t& y) {
   std::memcpy(first, text, static_cast<size_t>(comma - text));
   first[comma - text] = '\0';
   int64_t column = 0, row = 0;
-  if (!ParseIntegerInRange(first, 0, 320, column) || !ParseIntegerInRange(comma + 1, 0, 240, row)) return false;
+  if (!ParseIntegerInRange(first, 0, kFrameWidth, column)) return false;
+  if (!ParseIntegerInRange(comma + 1, 0, kFrameHeight, row)) return false;
   x = static_cast<int32_t>(column);
   y = static_cast<int32_t>(row);
   return true;
@@ -116,7 +118,7 @@ static bool ApplyOption(const char* name, const char* value, RenderOptions& opti
   } else if (std::strcmp(name, "--mouse") == 0) {
     return ParseMouse(value, options.mouseX, options.mouseY);
   } else if (std::strcmp(name, "--scale") == 0) {
-    if (!ParseIntegerInRange(value, 1, 5, number)) return false;
+    if (!ParseIntegerInRange(value, 1, kLargestDisplayScale, number)) return false;
     options.scale = static_cast<int32_t>(number);
   } else if (std::strcmp(name, "--format") == 0) {
     return ParseFormat(value, options.format);
