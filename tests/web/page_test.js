@@ -237,10 +237,6 @@ async function main() {
     console.error(`usage: node page_test.js ${Object.keys(cases).join('|')} WEB_FOLDER NATIVE_RENDERER`);
     process.exit(2);
   }
-  if (!fs.existsSync(path.join(webFolder, 'kytcube.wasm'))) {
-    console.error(`FAIL: no web build in ${webFolder}; build it with: cmake --preset web && cmake --build --preset web`);
-    process.exit(1);
-  }
   try {
     await cases[name](webFolder, renderer);
     console.log(`${name}: passed`);
