@@ -11,12 +11,10 @@ struct X11Connection {
   Display* display;  // null when no X server could be reached
   int screen;
   Window root;
-  // Window-manager protocol: the close request, the title in UTF-8, the
-  // request for no decorations and the request to activate a window.
+  // Window-manager protocol: the close request, the request for no
+  // decorations and the request to activate a window.
   Atom wmProtocols;
   Atom wmDeleteWindow;
-  Atom netWmName;
-  Atom utf8String;
   Atom motifWmHints;
   Atom netActiveWindow;
 };
@@ -36,7 +34,3 @@ void FinishX11Display();
 // afterwards waits for the server and asks whether any since the mark failed.
 unsigned long X11RequestMark();
 bool X11SucceededSince(unsigned long mark);
-
-// Names the window for window managers, in WM_NAME and _NET_WM_NAME. The
-// title is in the program's single-byte code page, taken as Latin-1.
-void SetX11WindowTitle(Window xWindow, const char* title);
