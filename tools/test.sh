@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds kytcube and runs every test: the 32-bit Windows build (its program
 # and renderer are tested under Wine), the normal build, and the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then makes the .deb
+# and the Windows zip and checks the .deb with lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,14 @@ for preset in default asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The packages, from the builds above: the .deb must have no lintian errors.
+echo "== packages"
+cpack --preset default
+cpack --preset windows
+lintian --fail-on error build/default/kytcube_*_amd64.deb
+zip_files=$(cmake -E tar tf build/windows/kytcube-*-windows-x86.zip | LC_ALL=C sort | tr '\n' ' ')
+if [ "$zip_files" != "README.txt kytcube-render.exe kytcube.exe " ]; then
+  echo "The Windows zip holds: $zip_files" >&2
+  exit 1
+fi
