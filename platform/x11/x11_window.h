@@ -1,14 +1,13 @@
-// The program's windows as this layer keeps them: one record per window,
-// found by its handle or by its X window. Handles are numbers that are never
-// given out twice, so a handle that outlived its window finds nothing
-// instead of someone else's record.
+// The program's window as this layer keeps it, found by its handle or by its
+// X window. The program holds one window at a time. Handles are numbers that
+// are never given out twice, so a handle that outlived its window finds
+// nothing instead of the next window.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include "platform/win32_subset.h"
 
-constexpr int kMaxWindows = 16;
 constexpr int kMaxClassNameLength = 255;
 constexpr int kMaxTitleLength = 255;
 
@@ -33,7 +32,7 @@ struct WindowRecord {
   int pixelFormat;  // 0 until SetPixelFormat
 };
 
-extern WindowRecord Windows[kMaxWindows];
+extern WindowRecord TheWindow;  // inUse is false while there is none
 
 WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowRecordByXWindow(Window xWindow);
@@ -51,4 +50,3 @@ bool RecreateXWindow(WindowRecord& record, VisualID visualId);
 // The class a window is made of: its procedure, looked up by name and
 // instance; null when no such class is registered.
 WNDPROC FindClassProcedure(LPCSTR className, HINSTANCE instance);
-bool ClassHasWindows(const char* className);

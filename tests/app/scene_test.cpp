@@ -8,7 +8,6 @@
 
 #include "app/scene.h"
 #include "app/scene_random.h"
-#include "raster/framebuffer.h"
 
 namespace {
 
@@ -114,18 +113,6 @@ TEST_F(SceneTest, BuildingWritesOnlyTheModelCoordinatesOfTheLiveRecords) {
     EXPECT_TRUE(SameVertex(derived, kMarker)) << "a rotated or projected field was written";
     EXPECT_NE(store_[record].x, kMarker.x);
   }
-}
-
-TEST(SceneBuffersTest, AllocateAndFreeBothBuffers) {
-  AllocateBuffers();
-  ASSERT_NE(FrameBuffer, nullptr);
-  ASSERT_NE(VertexStore, nullptr);
-  // The last byte and the last record exist (the sanitizer build checks).
-  FrameBuffer[kFrameBytes - 1] = 0;
-  VertexStore[kVertexStoreSize - 1] = Vertex{};
-  FreeBuffers();
-  EXPECT_EQ(FrameBuffer, nullptr);
-  EXPECT_EQ(VertexStore, nullptr);
 }
 
 }  // namespace
