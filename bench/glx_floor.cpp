@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/draw_frame.h"
 #include "app/frame_state.h"
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: unknown mode %s\n", argv[0], argv[1]);
     return 2;
   }
-  if (!OpenX11Display()) {
-    std::fprintf(stderr, "%s: no X display\n", argv[0]);
+  std::string failure;
+  if (!OpenX11Display(failure)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], failure.c_str());
     return 1;
   }
   Config = PixelFormatConfig(ClosestPixelFormat(ProgramPixelFormatRequest()));
