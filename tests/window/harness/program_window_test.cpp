@@ -22,22 +22,19 @@ void ProgramWindowTest::TearDown() {
 }
 
 void ProgramWindowTest::StartProgramWithWindow(const std::vector<std::string>& argv,
-                                               const std::vector<std::string>& environment, int cursorX,
-                                               int cursorY) {
+                                               const std::vector<std::string>& environment, int cursorX, int cursorY) {
   MoveCursor(screen.display, cursorX, cursorY);
   const auto started = std::chrono::steady_clock::now();
   program = StartProgram(argv, environment, workDirectory + "/kytcube");
   ASSERT_GT(program.pid, 0) << program.error;
   window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(settings.windowOpensMilliseconds));
-  ASSERT_NE(window, None) << "no window titled KYT within " << settings.windowOpensMilliseconds << " ms; "
-                          << Report();
+  ASSERT_NE(window, None) << "no window titled KYT within " << settings.windowOpensMilliseconds << " ms; " << Report();
   std::printf("the window appeared %.1f s after the start\n", MillisecondsSince(started) / 1000);
 }
 
 ShownFrame ProgramWindowTest::ExpectFrame(int scale) {
-  const ShownFrame shown = WaitForExpectedFrame(screen.display, "KYT", scale,
-                                                DeadlineIn(settings.frameMatchMilliseconds),
-                                                workDirectory + "/failed-shot.ppm");
+  const ShownFrame shown = WaitForExpectedFrame(
+      screen.display, "KYT", scale, DeadlineIn(settings.frameMatchMilliseconds), workDirectory + "/failed-shot.ppm");
   EXPECT_TRUE(shown.matched) << shown.detail << "; " << Report();
   return shown;
 }
