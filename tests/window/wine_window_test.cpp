@@ -31,8 +31,8 @@ static std::string WindowsProgramPath() { return std::string(KYTCUBE_WINDOWS_BUI
 class WineWindowTest : public ProgramWindowTest {
  protected:
   WineWindowTest()
-      : ProgramWindowTest({"kytcube-wine-test", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds,
-                           kFrameMatchMilliseconds}) {}
+      : ProgramWindowTest(
+            {"kytcube-wine-test", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds, kFrameMatchMilliseconds}) {}
 
   static void SetUpTestSuite() {
     suiteDirectory = MakeWorkDirectory("kytcube-wine");
@@ -61,7 +61,8 @@ class WineWindowTest : public ProgramWindowTest {
   }
 
   static void TearDownTestSuite() {
-    if (!suiteDirectory.empty()) EndWineServer(suiteDirectory + "/prefix", suiteDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
+    if (!suiteDirectory.empty())
+      EndWineServer(suiteDirectory + "/prefix", suiteDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
     RemoveWorkDirectory(suiteDirectory);
   }
 
@@ -132,7 +133,8 @@ TEST_F(WineWindowTest, F1ReopensAtScaleOneAndEscEndsWithStatusZero) {
   ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
   ASSERT_TRUE(ExpectFrame(3).matched);
   PressKey(screen.display, XK_F1);
-  const Window reopened = WaitForWindowAt(screen.display, "KYT", CentredWindow(1), DeadlineIn(kWindowOpensMilliseconds));
+  const Window reopened =
+      WaitForWindowAt(screen.display, "KYT", CentredWindow(1), DeadlineIn(kWindowOpensMilliseconds));
   ReleaseKey(screen.display, XK_F1);
   ASSERT_NE(reopened, None) << "no window of " << Describe(CentredWindow(1)) << "; " << Report();
   const ShownFrame shown = ExpectFrame(1);
