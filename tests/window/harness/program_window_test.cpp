@@ -39,6 +39,16 @@ ShownFrame ProgramWindowTest::ExpectFrame(int scale) {
   return shown;
 }
 
+void ProgramWindowTest::ExpectFramesAtCursors(const std::vector<CursorCase>& cursors) {
+  for (const CursorCase& cursor : cursors) {
+    SCOPED_TRACE(cursor.where);
+    MoveCursor(screen.display, cursor.x, cursor.y);
+    const ShownFrame shown = ExpectFrame(3);
+    EXPECT_EQ(Describe(shown.mouse), Describe(cursor.mouse));
+    if (shown.matched) std::printf("cursor %s (%d, %d): spin %d\n", cursor.where, cursor.x, cursor.y, shown.spin);
+  }
+}
+
 WindowGeometry ProgramWindowTest::CentredWindow(int scale) const {
   const int width = kFrameWidth * scale;
   const int height = kFrameHeight * scale;
