@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geometry/exact_maths.h"
+#include "geometry/correctly_rounded.h"
 #include "geometry/planar_angle.h"
 #include "geometry/rotation_work.h"
 

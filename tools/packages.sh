@@ -21,11 +21,13 @@ build_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev                # unit tests and benchmarks
   libxtst-dev libxres-dev libxfixes-dev x11-apps  # the window tests' harness
+  python3 python3-mpmath                       # the maths tables' generator and rounding check
   # Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
   # Mesa's i386 libraries, which Debian only recommends.
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
   desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
   debootstrap                                  # the fresh-machine check
+  emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
 )
 
 case "${1:-}" in

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds kytcube and runs every test: the 32-bit Windows build (its program
-# and renderer are tested under Wine), the normal build, and the same tests
+# and renderer are tested under Wine), the web build (tested in headless
+# Chromium and under Node), the normal build, and the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then makes the .deb
 # and the Windows zip and checks the .deb with lintian.
 set -euo pipefail
@@ -11,10 +12,14 @@ bash tools/packages.sh test
 # Here every test must run: a missing package or Windows build is an error,
 # not a part left out or a test skipped.
 export KYTCUBE_REQUIRE_WINDOWS_BUILD=1
+export KYTCUBE_REQUIRE_WEB_BUILD=1
 jobs=$(nproc)
 echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+echo "== web build"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
 for preset in default asan; do
   echo "== $preset build"
   cmake --preset "$preset" -DKYTCUBE_BUILD_TESTS=ON >/dev/null
