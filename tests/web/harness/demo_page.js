@@ -2,8 +2,8 @@
 // with the moves a person makes: pointer, keys held across frames, clicks;
 // and what the page shows: the canvas, its frame, the boxes, the end.
 'use strict';
-const { startServer } = require('./server');
-const { startBrowser } = require('./browser');
+const { startServer } = require('../../../tools/web/server');
+const { startBrowser } = require('../../../tools/web/browser');
 const { decodePng } = require('./png');
 const { frameCursor, spinCycle, shownFrame, matchFrame } = require('./frames');
 
