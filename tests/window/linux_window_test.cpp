@@ -3,7 +3,9 @@
 // buttons, and its resources while it reopens the window.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,41 @@ static bool WaitForCursorShown(Display* display, bool shown, Deadline deadline) 
     PauseBriefly(20);
   }
   return true;
+}
+
+// The value after `key` in the frame probe's line of counts.
+static std::string ProbeCount(const std::string& counts, const std::string& key) {
+  std::istringstream words(counts);
+  std::string word;
+  while (words >> word) {
+    if (word == key && words >> word) return word;
+  }
+  return "missing";
+}
+
+// With the cursor still and no key changing, a frame needs nothing from the
+// X server beyond what the GL driver asks, and nothing from the heap: the
+// key and pointer state come from events. Counted by the frame probe of the
+// benchmarks, preloaded into the program, over N and then N more frames.
+TEST_F(LinuxWindowTest, SteadyFramesMakeNoRoundTripAndNoAllocation) {
+#ifndef KYTCUBE_FRAME_PROBE_PATH
+  GTEST_SKIP() << "needs the benchmarks' frame probe, which this build does not make";
+#else
+  const std::string countsPath = workDirectory + "/probe-counts";
+  const std::vector<std::string> environment =
+      EnvironmentWith({"DISPLAY=" + screen.name, "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=0",
+                       "LD_PRELOAD=" KYTCUBE_FRAME_PROBE_PATH, "KYTCUBE_PROBE_OUT=" + countsPath,
+                       "KYTCUBE_PROBE_FRAMES=60"});
+  ASSERT_NO_FATAL_FAILURE(ProgramWindowTest::StartProgramWithWindow({LinuxProgramPath()}, environment, 1024, 768));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  kill(program.pid, SIGUSR1);
+  ASSERT_TRUE(WaitForExit(program, DeadlineIn(kFrameMatchMilliseconds))) << "the probe did not end the program";
+  const std::string counts = ReadWholeFile(countsPath);
+  std::printf("%s", counts.c_str());
+  EXPECT_EQ(ProbeCount(counts, "round_trips_per_frame"), "0.00") << counts;
+  EXPECT_EQ(ProbeCount(counts, "allocations_first_n"), "0") << counts;
+  EXPECT_EQ(ProbeCount(counts, "allocations_second_n"), "0") << counts;
+#endif
 }
 
 // M at scale 3 with the cursor left of and above the centred window. The
