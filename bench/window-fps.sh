@@ -134,6 +134,7 @@ echo "kytcube in a window against its floors, on Xvfb ${screen_width}x${screen_h
 echo "LP_NUM_THREADS=$LP_NUM_THREADS (0: llvmpipe renders on the program's own thread, which gives steadier ratios)"
 echo "$rounds rounds per scale, the programs in turn in each round; a run measures $((2 * frames)) frames after a 1 s warm-up"
 echo "frames, round trips and allocations counted by a preloaded probe, the programs unchanged"
+echo "$(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg) at the start: other work on the machine moves the figures"
 echo
 
 for scale in $scales; do
