@@ -35,6 +35,7 @@ static XVisualInfo* ConfigVisual = nullptr;
 static int Width = 0;
 static int Height = 0;
 static float Zoom = 1.0f;
+static Cursor BlankCursor = None;
 
 // What OpenRenderWindow asks for when the program opens its window with a
 // colour depth of 16.
@@ -50,6 +51,18 @@ static PIXELFORMATDESCRIPTOR ProgramPixelFormatRequest() {
   return request;
 }
 
+// The program hides the pointer over its window, and so does the floor: a
+// pointer shown over the window would cost the X server a redraw of it on
+// every frame.
+static Cursor MakeBlankCursor() {
+  static const char noBits[1] = {0};
+  const Pixmap bitmap = XCreateBitmapFromData(X11.display, X11.root, noBits, 1, 1);
+  XColor black = {};
+  const Cursor blank = XCreatePixmapCursor(X11.display, bitmap, bitmap, &black, &black, 0, 0);
+  XFreePixmap(X11.display, bitmap);
+  return blank;
+}
+
 // Centred on the screen, undecorated by having no window manager to ask, and
 // shown before it is drawn to, as the program's window is.
 static FloorWindow OpenFloorWindow() {
@@ -60,11 +73,12 @@ static FloorWindow OpenFloorWindow() {
   attributes.border_pixel = 0;
   attributes.colormap = opened.colormap;
   attributes.event_mask = StructureNotifyMask;
+  attributes.cursor = BlankCursor;
   const int x = DisplayWidth(X11.display, X11.screen) / 2 - Width / 2;
   const int y = DisplayHeight(X11.display, X11.screen) / 2 - Height / 2;
   opened.window = XCreateWindow(X11.display, X11.root, x, y, static_cast<unsigned>(Width),
                                 static_cast<unsigned>(Height), 0, ConfigVisual->depth, InputOutput, ConfigVisual->visual,
-                                CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+                                CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWCursor, &attributes);
   XStoreName(X11.display, opened.window, "KYT floor");
   XMapWindow(X11.display, opened.window);
   XEvent event;
@@ -118,6 +132,7 @@ int main(int argc, char** argv) {
   Width = kFrameWidth * scale;
   Height = kFrameHeight * scale;
   Zoom = static_cast<float>(scale);
+  BlankCursor = MakeBlankCursor();
 
   // The cursor at the window's centre, as the benchmark places it for kytcube.
   StartScene();

@@ -46,10 +46,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-fps.XXXXXX")
 server_pid=
 program_pid=
 
+# Whatever fails here, the rest still runs.
 finish() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  set +e
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; fi
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null; fi
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -158,7 +160,11 @@ for scale in $scales; do
     field gl_round_trips_per_frame "$work/run" >>"$work/floor.gltrips"
     probe_run "$work/run" prepare_floor "$frames" "$floor" present "$scale"
     field fps "$work/run" >>"$work/present.fps"
+    # glxgears shows the pointer, which the X server would redraw over its
+    # window in every frame: the pointer waits in a corner meanwhile.
+    xdotool mousemove 0 0
     probe_run "$work/run" prepare_gears "$frames" glxgears -geometry "${width}x${height}+$x+$y"
+    xdotool mousemove $((screen_width / 2)) $((screen_height / 2))
     field fps "$work/run" >>"$work/gears.fps"
   done
   echo "scale $scale, ${width}x$height: frames per second in each round"
