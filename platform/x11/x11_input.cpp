@@ -30,6 +30,10 @@ struct InputState {
   int pointerY;
   unsigned int buttons;
   char keys[32];  // one bit per key code, as XQueryKeymap gives them
+  // Each virtual key's key code, looked up when first asked for: Xlib finds
+  // it by going through the whole keyboard mapping. 0 until then.
+  KeyCode codes[256];
+  bool codeLookedUp[256];
 };
 
 static InputState Input = {};
@@ -72,6 +76,7 @@ bool TakeInInputEvent(XEvent& event) {
   }
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
+    for (bool& lookedUp : Input.codeLookedUp) lookedUp = false;
     return true;
   }
   if (event.type != GenericEvent || event.xcookie.extension != Input.extensionOpcode || !Input.eventsReport) {
@@ -119,9 +124,13 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey) {
   EnsureInputState();
   if (virtualKey == VK_LBUTTON) return (Input.buttons & Button1Mask) != 0 ? kKeyDown : 0;
   if (virtualKey == VK_RBUTTON) return (Input.buttons & Button3Mask) != 0 ? kKeyDown : 0;
-  const KeySym symbol = KeySymOfVirtualKey(virtualKey);
-  if (symbol == NoSymbol) return 0;
-  const KeyCode code = XKeysymToKeycode(X11.display, symbol);
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  if (!Input.codeLookedUp[virtualKey]) {
+    const KeySym symbol = KeySymOfVirtualKey(virtualKey);
+    Input.codes[virtualKey] = symbol != NoSymbol ? XKeysymToKeycode(X11.display, symbol) : 0;
+    Input.codeLookedUp[virtualKey] = true;
+  }
+  const KeyCode code = Input.codes[virtualKey];
   return code != 0 && (Input.keys[code / 8] & (1 << (code % 8))) != 0 ? kKeyDown : 0;
 }
 
