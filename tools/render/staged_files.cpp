@@ -1,79 +1,124 @@
 #include "tools/render/staged_files.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
+#include <vector>
 
-#include "tools/render/image_files.h"
 #include "tools/render/message_text.h"
 #include "tools/render/system_files.h"
 
-// Two runs writing beside the same target use different temporary names.
-bool StagingPaths(const RenderOptions& options, int64_t frame, char* target, char* staging) {
-  if (!ExpandOutputPattern(options.outPattern, frame, target, kMaxExpandedPathBytes)) return false;
-  std::snprintf(staging, kMaxStagingPathBytes, "%s.%lu.tmp", target, static_cast<unsigned long>(CurrentProcessId()));
-  return true;
-}
+struct StagedFile {
+  std::string target;  // as the user named it, for messages
+  std::string path;    // where the new file goes
+  std::string folder;  // holds "new", and "old" once the file there is kept aside
+  uint32_t mode;
+  bool keptAside;
+  bool placed;
+};
 
-void ExplainWriteFailure(const char* target, const char* reason, char* error, size_t errorSize) {
-  char quoted[256];
-  QuoteForMessage(target, quoted, sizeof quoted);
-  std::snprintf(error, errorSize,
-                "cannot write %s (%s); --out needs a file in an existing, writable folder, or - for standard output",
-                quoted, reason);
-}
+// In the order they were opened; rolled back in reverse, so that two
+// targets that are one file return to its first content.
+static std::vector<StagedFile> Staged;
 
 // One file is open at a time; its stream buffer is this block rather than
 // one the library allocates, and large enough for few system calls.
 static char StreamBuffer[1 << 16];
 
-bool WriteStagedFile(const RenderOptions& options, int64_t frame, const char* target, const char* staging,
-                     char* error, size_t errorSize) {
-  errno = 0;
-  std::FILE* file = std::fopen(staging, "wb");
+static std::string NewName(const StagedFile& file) { return file.folder + "/new"; }
+static std::string OldName(const StagedFile& file) { return file.folder + "/old"; }
+
+static std::string WriteFailure(const std::string& target, const std::string& reason) {
+  if (target == "-") return "cannot write to standard output (" + reason + ")";
+  return "cannot write " + QuoteForMessage(target) + " (" + reason +
+         "); --out needs a file in an existing, writable folder, or - for standard output";
+}
+
+std::FILE* OpenOutput(const std::string& target, std::string& error) {
+  const OutputTarget facts = target == "-" ? OutputTarget{TargetKind::kStandardOutput, "-", 0, ""} : InspectTarget(target);
+  if (facts.kind == TargetKind::kStandardOutput) {
+    SetStandardOutputBinary();
+    return stdout;
+  }
+  std::FILE* file = nullptr;
+  if (facts.kind == TargetKind::kRefused) {
+    error = WriteFailure(target, facts.refusal);
+    return nullptr;
+  }
+  if (facts.kind == TargetKind::kStream) {
+    file = OpenStream(facts.path);
+  } else {
+    StagedFile staged = {target, facts.path, "", facts.mode, false, false};
+    if (MakeStagingFolder(facts.path, staged.folder)) {
+      Staged.push_back(staged);
+      file = CreateStagedFile(NewName(staged));
+    }
+  }
   if (file == nullptr) {
-    ExplainWriteFailure(target, errno != 0 ? std::strerror(errno) : "cannot create it", error, errorSize);
-    return false;
+    error = WriteFailure(target, ErrorText(errno));
+    return nullptr;
   }
   std::setvbuf(file, StreamBuffer, _IOFBF, sizeof StreamBuffer);
-  char reason[256] = "";
-  bool written = WriteImage(file, options, frame, reason, sizeof reason);
-  if (!written && reason[0] == '\0') {
-    std::snprintf(reason, sizeof reason, "%s", errno != 0 ? std::strerror(errno) : "write failed");
-  }
-  // Closing flushes the last of the data, so it can fail too.
-  if (std::fclose(file) != 0 && written) {
+  return file;
+}
+
+bool CloseOutput(std::FILE* file, const std::string& target, bool written, std::string& error) {
+  // A failed write leaves errno; closing flushes the last of the data, so
+  // it can fail too.
+  int reason = errno;
+  const bool closed = file == stdout ? std::fflush(file) == 0 && std::ferror(file) == 0 : std::fclose(file) == 0;
+  if (!closed && written) {
     written = false;
-    std::snprintf(reason, sizeof reason, "%s", errno != 0 ? std::strerror(errno) : "write failed");
+    reason = errno;
   }
-  if (!written) {
-    std::remove(staging);
-    ExplainWriteFailure(target, reason, error, errorSize);
+  if (!written && error.empty()) {
+    if (file == stdout && reason == EPIPE) {
+      error = "standard output was closed before all of the output was written";
+    } else {
+      error = WriteFailure(target, reason != 0 ? ErrorText(reason) : "write failed");
+    }
   }
   return written;
 }
 
-// Frames are counted by index, so that a range ending at the largest frame
-// number does not overflow.
-void DiscardStagedFiles(const RenderOptions& options, int64_t first, int64_t count) {
-  static char target[kMaxExpandedPathBytes];
-  static char staging[kMaxStagingPathBytes];
-  for (int64_t i = 0; i < count; ++i) {
-    if (StagingPaths(options, first + i, target, staging)) std::remove(staging);
-  }
+// The file's mode, then what is there kept aside, then the new file over it.
+static bool PlaceFile(StagedFile& file) {
+  if (!SetFileMode(NewName(file), file.mode)) return false;
+  errno = 0;
+  file.keptAside = KeepAside(file.path, OldName(file));
+  if (!file.keptAside && errno != ENOENT) return false;
+  file.placed = MoveOverTarget(NewName(file), file.path);
+  return file.placed;
 }
 
-bool CommitStagedFiles(const RenderOptions& options, char* error, size_t errorSize) {
-  static char target[kMaxExpandedPathBytes];
-  static char staging[kMaxStagingPathBytes];
-  for (int64_t i = 0; i < options.frameCount; ++i) {
-    StagingPaths(options, options.firstFrame + i, target, staging);
-    errno = 0;
-    if (!MoveOverTarget(staging, target)) {
-      ExplainWriteFailure(target, errno != 0 ? std::strerror(errno) : "cannot replace it", error, errorSize);
-      DiscardStagedFiles(options, options.firstFrame + i, options.frameCount - i);
+bool CommitOutputs(std::string& error) {
+  for (StagedFile& file : Staged) {
+    if (StopSignal() != 0) return false;
+    if (!PlaceFile(file)) {
+      error = WriteFailure(file.target, ErrorText(errno));
       return false;
     }
   }
+  // Every file is in place: what was kept aside is no longer needed.
+  for (const StagedFile& file : Staged) {
+    std::remove(OldName(file).c_str());
+    RemoveFolder(file.folder);
+  }
+  Staged.clear();
   return true;
+}
+
+void DiscardOutputs() {
+  for (auto file = Staged.rbegin(); file != Staged.rend(); ++file) {
+    if (file->keptAside) {
+      MoveOverTarget(OldName(*file), file->path);
+    } else if (file->placed) {
+      std::remove(file->path.c_str());
+    }
+    // A second link to the file still in place is left by a rename between
+    // the two names, which does nothing.
+    std::remove(OldName(*file).c_str());
+    std::remove(NewName(*file).c_str());
+    RemoveFolder(file->folder);
+  }
+  Staged.clear();
 }
