@@ -8,7 +8,7 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake make pkg-config
-  libpng-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
+  libpng-dev libgif-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   xvfb x11-utils xdotool imagemagick
 )
