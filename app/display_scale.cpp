@@ -11,7 +11,6 @@ int32_t screenHeight = 0;
 
 constexpr char kWindowTitle[] = "KYT";
 constexpr uint8_t kWindowColourBits = 16;
-constexpr int32_t kLargestDisplayScale = 5;
 
 int32_t WindowWidthAtScale(int32_t scale) { return scale * kFrameWidth; }
 

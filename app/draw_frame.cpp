@@ -11,7 +11,6 @@
 
 int32_t mouseX = 0;
 int32_t mouseY = 0;
-int32_t quitRequested = 0;
 ViewAngleSet ViewAngles = {0.0f, 0.0f, 0.0f};
 
 // Far stars at this depth or beyond are not plotted.
@@ -27,8 +26,8 @@ void StartScene() {
 }
 
 void UpdateViewAngles() {
-  ViewAngles.yawAngle = static_cast<float>(mouseX) / 320.0f * 360.0f;
-  ViewAngles.pitchAngle = static_cast<float>(mouseY) / 240.0f * 360.0f;
+  ViewAngles.yawAngle = static_cast<float>(mouseX) / static_cast<float>(kFrameWidth) * 360.0f;
+  ViewAngles.pitchAngle = static_cast<float>(mouseY) / static_cast<float>(kFrameHeight) * 360.0f;
   ViewAngles.spinAngle = ViewAngles.spinAngle + 1.0f;
   if (ViewAngles.spinAngle > 360.0f) ViewAngles.spinAngle = 0.0f;
 }
@@ -44,13 +43,8 @@ static void RotateVertex(Vertex& vertex) {
 }
 
 void TransformScene() {
-  for (int32_t v = 0; v < kCubeVertexCount; ++v) RotateVertex(SlotVertex(kCubeSlot, v));
-  for (int32_t s = kFirstNearStarSlot; s <= kLastNearStarSlot; ++s) RotateVertex(SlotVertex(s, 0));
-  for (int32_t s = kFirstFarStarSlot; s <= kLastFarStarSlot; ++s) RotateVertex(SlotVertex(s, 0));
-
-  for (int32_t v = 0; v < kCubeVertexCount; ++v) ProjectVertex(kCubeSlot, v);
-  for (int32_t s = kFirstNearStarSlot; s <= kLastNearStarSlot; ++s) ProjectVertex(s, 0);
-  for (int32_t s = kFirstFarStarSlot; s <= kLastFarStarSlot; ++s) ProjectVertex(s, 0);
+  ForEachLiveVertex([](int32_t slot, int32_t index) { RotateVertex(SlotVertex(slot, index)); });
+  ForEachLiveVertex(ProjectVertex);
 }
 
 // A projected offset moved by the frame's centre. Offsets near the ends of
@@ -78,14 +72,14 @@ void DrawCubeEdges() {
 // A point that failed projection holds INT32_MIN: far outside the frame,
 // where PutPixel drops it.
 void DrawStars() {
-  for (int32_t s = kFirstNearStarSlot; s <= kLastNearStarSlot; ++s) {
-    const Vertex& star = SlotVertex(s, 0);
+  ForEachVertexOf(kNearStarRun, [](int32_t slot, int32_t index) {
+    const Vertex& star = SlotVertex(slot, index);
     PutPixel(AddCentre(ScreenCenter.x, star.sx), AddCentre(ScreenCenter.y, star.sy), 255, 255, 255);
-  }
-  for (int32_t s = kFirstFarStarSlot; s <= kLastFarStarSlot; ++s) {
-    const Vertex& star = SlotVertex(s, 0);
+  });
+  ForEachVertexOf(kFarStarRun, [](int32_t slot, int32_t index) {
+    const Vertex& star = SlotVertex(slot, index);
     if (star.tz < kFarStarDepthLimit) PutPixel(AddCentre(ScreenCenter.x, star.sx), AddCentre(ScreenCenter.y, star.sy), 0, 0, 255);
-  }
+  });
 }
 
 // Later drawing lies on top: edges, then stars, then labels.

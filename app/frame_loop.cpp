@@ -25,6 +25,7 @@ static void HandleOneMessage() {
 static void RunFrame() {
   mouseX = CursorToFrameX(WindowHandles.window);
   mouseY = kFrameHeight - CursorToFrameY(WindowHandles.window);
+  ClearWindowBuffers();
   DrawFrame();
   HandleOneMessage();
   PollQuitKeys();

@@ -12,5 +12,4 @@ struct ViewAngleSet {
 
 extern int32_t mouseX;         // cursor column in frame pixels, 0..320
 extern int32_t mouseY;         // cursor row from the top, 0..240
-extern int32_t quitRequested;  // set by a quit key; ends the frame loop
 extern ViewAngleSet ViewAngles;

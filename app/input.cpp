@@ -3,10 +3,13 @@
 #include "app/display_scale.h"
 #include "app/frame_state.h"
 #include "platform/render_window.h"
+#include "raster/framebuffer.h"
+
+int32_t quitRequested = 0;
 
 constexpr uint16_t kKeyDownBit = 0x8000;
-constexpr float kFrameColumns = 320.0f;
-constexpr float kFrameRows = 240.0f;
+constexpr float kFrameColumns = kFrameWidth;
+constexpr float kFrameRows = kFrameHeight;
 
 int32_t IsKeyDown(int32_t virtualKey) {
   return (static_cast<uint16_t>(GetAsyncKeyState(virtualKey)) & kKeyDownBit) != 0 ? 1 : 0;
@@ -17,7 +20,7 @@ int32_t IsKeyDown(int32_t virtualKey) {
 // A window of zero width puts the cursor exactly on its edge, where 0 / 0
 // gives no column: it counts as the left edge, 0.
 int32_t FrameColumnAt(int32_t cursorX, int32_t left, int32_t right) {
-  if (cursorX > right) return 320;
+  if (cursorX > right) return kFrameWidth;
   if (cursorX < left) return 0;
   const int64_t width = int64_t{right} - left;
   if (width == 0) return 0;
@@ -28,7 +31,7 @@ int32_t FrameColumnAt(int32_t cursorX, int32_t left, int32_t right) {
 // Counted up from the bottom edge. A window of zero height puts the cursor
 // exactly on its bottom edge, which gives 0 as it does below the window.
 int32_t FrameRowAt(int32_t cursorY, int32_t top, int32_t bottom) {
-  if (cursorY < top) return 240;
+  if (cursorY < top) return kFrameHeight;
   if (cursorY > bottom) return 0;
   const int64_t height = int64_t{bottom} - top;
   if (height == 0) return 0;

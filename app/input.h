@@ -29,7 +29,9 @@ int32_t FrameRowAt(int32_t cursorY, int32_t top, int32_t bottom);
 int32_t CursorToFrameX(HWND window);
 int32_t CursorToFrameY(HWND window);
 
-// Either mouse button or Esc sets quitRequested.
+// Set by a quit key: either mouse button or Esc. The frame loop ends once
+// the frame in which it was set has run to its end.
+extern int32_t quitRequested;
 void PollQuitKeys();
 
 // With M down: the window's top-left corner goes to the cursor and the cursor

@@ -41,19 +41,19 @@ static float RandomCoordinate(int32_t extent) {
   return static_cast<float>(NextRandom() % extent) - static_cast<float>(extent / 2);
 }
 
-static void BuildStarCloud(int32_t firstSlot, int32_t lastSlot, int32_t extent) {
-  for (int32_t slot = firstSlot; slot <= lastSlot; ++slot) {
-    Vertex& star = SlotVertex(slot, 0);
+static void BuildStarCloud(const VertexRun& run, int32_t extent) {
+  ForEachVertexOf(run, [extent](int32_t slot, int32_t index) {
+    Vertex& star = SlotVertex(slot, index);
     star.x = RandomCoordinate(extent);
     star.y = RandomCoordinate(extent);
     star.z = RandomCoordinate(extent);
-  }
+  });
 }
 
 // Both clouds come from one sequence seeded with 0, so every run places the
 // stars identically: 300 draws for the near stars, then 750 for the far.
 void BuildStarFields() {
   SeedRandom(0);
-  BuildStarCloud(kFirstNearStarSlot, kLastNearStarSlot, 100);
-  BuildStarCloud(kFirstFarStarSlot, kLastFarStarSlot, 500);
+  BuildStarCloud(kNearStarRun, 100);
+  BuildStarCloud(kFarStarRun, 500);
 }

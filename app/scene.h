@@ -23,10 +23,19 @@ constexpr int32_t kVerticesPerSlot = 10;
 
 constexpr int32_t kCubeSlot = 0;
 constexpr int32_t kCubeVertexCount = 8;
-constexpr int32_t kFirstNearStarSlot = 10;
-constexpr int32_t kLastNearStarSlot = 109;
-constexpr int32_t kFirstFarStarSlot = 200;
-constexpr int32_t kLastFarStarSlot = 449;
+
+// A run of live records: slots firstSlot..lastSlot, the first
+// verticesPerSlot records of each. The rest of the store is never touched.
+struct VertexRun {
+  int32_t firstSlot;
+  int32_t lastSlot;
+  int32_t verticesPerSlot;
+};
+
+constexpr VertexRun kCubeRun = {kCubeSlot, kCubeSlot, kCubeVertexCount};
+constexpr VertexRun kNearStarRun = {10, 109, 1};
+constexpr VertexRun kFarStarRun = {200, 449, 1};
+constexpr VertexRun kLiveVertexRuns[] = {kCubeRun, kNearStarRun, kFarStarRun};
 
 struct ScreenOffset {
   int32_t x;
@@ -39,6 +48,20 @@ extern ScreenOffset ScreenCenter;
 
 inline Vertex& SlotVertex(int32_t slot, int32_t index) {
   return VertexStore[slot * kVerticesPerSlot + index];
+}
+
+// Calls visit(slot, index) for every record of the run, slot by slot.
+template <typename Visit>
+void ForEachVertexOf(const VertexRun& run, Visit visit) {
+  for (int32_t slot = run.firstSlot; slot <= run.lastSlot; ++slot) {
+    for (int32_t index = 0; index < run.verticesPerSlot; ++index) visit(slot, index);
+  }
+}
+
+// The same for every live record: the cube, then the near and the far stars.
+template <typename Visit>
+void ForEachLiveVertex(Visit visit) {
+  for (const VertexRun& run : kLiveVertexRuns) ForEachVertexOf(run, visit);
 }
 
 void AllocateBuffers();

@@ -5,8 +5,6 @@
 #include "geometry/exact_maths.h"
 #include "geometry/rotation_work.h"
 
-RotationScratch RotationWork = {};
-
 static double Degrees(double radians) { return radians * 180.0 / kNineDecimalPi; }
 
 // The length of (a, b): squares and sum in single precision, the square

@@ -11,6 +11,8 @@
 // bearing is taken; the lengths still come from the exact magnitudes.
 constexpr float kBearingOrigin = 1000.0f;
 
+RotationScratch RotationWork = {};
+
 // One plane step in polar form: the bearing of (u, v), plus the turn, gives
 // the new coordinates as radius * sine and radius * cosine.
 static void TurnInPlane(float& u, float& v, float turn, float& bearing) {

@@ -48,6 +48,9 @@ typedef struct HMENU__* HMENU;
 #define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xffff))
 #define MAKEINTRESOURCEA(i) ((LPSTR)(uintptr_t)((WORD)(i)))
+// Two 16-bit values in one message parameter, low word first, as sizes and
+// positions travel in WM_SIZE and WM_MOVE.
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)((((DWORD)(WORD)(h)) << 16) | (WORD)(l)))
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -132,7 +135,11 @@ static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the descriptor has its Windo
 #define SM_CYSCREEN 1
 
 // ShowWindow
+#define SW_HIDE 0
 #define SW_SHOW 5
+
+// WM_SIZE kinds (wParam)
+#define SIZE_RESTORED 0
 
 // PeekMessage
 #define PM_NOREMOVE 0x0000

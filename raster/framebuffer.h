@@ -9,6 +9,8 @@ constexpr int32_t kFrameHeight = 240;
 constexpr int32_t kBytesPerPixel = 3;
 constexpr int32_t kFrameRowBytes = kFrameWidth * kBytesPerPixel;
 constexpr int32_t kFrameBytes = kFrameRowBytes * kFrameHeight;
+// The image is shown, and rendered to files, magnified 1 to this many times.
+constexpr int32_t kLargestDisplayScale = 5;
 
 extern uint8_t* FrameBuffer;
 
@@ -27,5 +29,5 @@ void PutPixel(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b);
 
 void FillBlock();
 
-// Clears the window's GL buffers and fills the image with black.
+// Fills the image with black.
 void ClearFrame();

@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 
 bash tools/packages.sh build
 
-cmake --preset default >/dev/null
+# Of configure's output, only its words on the parts it left out, and why.
+configure_output=$(cmake --preset default)
+grep -E '^-- (Tests|Benchmarks|Wine tests):' <<<"$configure_output" || true
 cmake --build --preset default -j "$(nproc)" --target kytcube kytcube-render
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

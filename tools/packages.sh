@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
 # The Debian packages that building and testing kytcube need.
-#   tools/packages.sh build   packages to build and run the demo
-#   tools/packages.sh test    packages to build and run every test
+#   tools/packages.sh build   packages to build kytcube and kytcube-render
+#                             and run the demo, also without a display
+#   tools/packages.sh test    those, and the packages every test, benchmark
+#                             and package check needs
 # Missing packages are installed when run as root; otherwise the exact
 # apt-get line is printed and the script fails.
+#
+# One line per purpose, with its reason: add a line rather than lengthen
+# another's.
 set -euo pipefail
 
 build_packages=(
-  g++ cmake make pkg-config
-  libpng-dev libgif-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
-  libgtest-dev libbenchmark-dev
-  xvfb x11-utils xdotool imagemagick
+  g++ cmake make pkg-config                    # compiler and build
+  libpng-dev libgif-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
+  libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
+  xvfb x11-utils xdotool imagemagick           # the demo where there is no display
 )
-# Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
-# Mesa's i386 libraries, which Debian only recommends.
+
 test_packages=(
-  "${build_packages[@]}"
-  libxtst-dev libxres-dev x11-apps
+  libgtest-dev libbenchmark-dev                # unit tests and benchmarks
+  libxtst-dev libxres-dev libxfixes-dev x11-apps  # the window tests' harness
+  # Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
+  # Mesa's i386 libraries, which Debian only recommends.
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
+  desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
+  debootstrap                                  # the fresh-machine check
 )
 
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${test_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   *) echo "usage: tools/packages.sh build|test" >&2; exit 2 ;;
 esac
 

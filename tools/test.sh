@@ -7,13 +7,16 @@ cd "$(dirname "$0")/.."
 
 bash tools/packages.sh test
 
+# Here every test must run: a missing package or Windows build is an error,
+# not a part left out or a test skipped.
+export KYTCUBE_REQUIRE_WINDOWS_BUILD=1
 jobs=$(nproc)
 echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 for preset in default asan; do
   echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DKYTCUBE_BUILD_TESTS=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"

@@ -5,9 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-X11Connection X11 = {nullptr, 0, 0, 0, 0, 0, 0, 0, 0};
+#include "platform/x11/x11_connect.h"
+
+X11Connection X11 = {nullptr, 0, 0, 0, 0, 0, 0};
 
 static bool AnyErrorSeen = false;
 static unsigned long LastErrorSerial = 0;
@@ -24,25 +25,21 @@ static int RecordError(Display*, XErrorEvent* error) {
 // no key could reach the program any more: end at once with a clear message,
 // without the exit handlers of libraries that would talk to the dead server.
 static int EndOnLostConnection(Display*) {
-  const char* name = X11DisplayName();
+  const char* name = std::getenv("DISPLAY");
   std::fprintf(stderr, "kytcube: lost the connection to the X display \"%s\"\n", name != nullptr ? name : "");
   _exit(1);
 }
 
-const char* X11DisplayName() { return std::getenv("DISPLAY"); }
-
-bool OpenX11Display() {
+bool OpenX11Display(std::string& failure) {
   XSetErrorHandler(RecordError);
   XSetIOErrorHandler(EndOnLostConnection);
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = ConnectToX11Display(failure);
   if (display == nullptr) return false;
   X11.display = display;
   X11.screen = DefaultScreen(display);
   X11.root = RootWindow(display, X11.screen);
   X11.wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
   X11.wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  X11.netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-  X11.utf8String = XInternAtom(display, "UTF8_STRING", False);
   X11.motifWmHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   X11.netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   // A held key then repeats its presses alone, as on Windows, instead of
@@ -65,22 +62,4 @@ unsigned long X11RequestMark() { return NextRequest(X11.display); }
 bool X11SucceededSince(unsigned long mark) {
   XSync(X11.display, False);
   return !(AnyErrorSeen && LastErrorSerial >= mark);
-}
-
-// WM_NAME holds Latin-1 as it is; _NET_WM_NAME wants UTF-8, in which every
-// byte from 0x80 on takes two.
-void SetX11WindowTitle(Window xWindow, const char* title) {
-  XStoreName(X11.display, xWindow, title);
-  std::string utf8;
-  for (const char* c = title; *c != '\0'; ++c) {
-    const unsigned char byte = static_cast<unsigned char>(*c);
-    if (byte < 0x80) {
-      utf8 += static_cast<char>(byte);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  XChangeProperty(X11.display, xWindow, X11.netWmName, X11.utf8String, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
 }

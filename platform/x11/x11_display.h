@@ -5,31 +5,28 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 struct X11Connection {
   Display* display;  // null when no X server could be reached
   int screen;
   Window root;
-  // Window-manager protocol: the close request, the title in UTF-8, the
-  // request for no decorations and the request to activate a window.
+  // Window-manager protocol: the close request, the request for no
+  // decorations and the request to activate a window.
   Atom wmProtocols;
   Atom wmDeleteWindow;
-  Atom netWmName;
-  Atom utf8String;
   Atom motifWmHints;
   Atom netActiveWindow;
 };
 extern X11Connection X11;
 
-// Opens the display named by DISPLAY; false when there is none or nothing
-// answers. Installs the error handlers first.
-bool OpenX11Display();
+// Opens the display named by DISPLAY; false, with the line for the user in
+// `failure`, when there is none, nothing answers or the server refuses.
+// Installs the error handlers first.
+bool OpenX11Display(std::string& failure);
 // Sends what is still buffered and waits until the server has done it. The
 // connection itself closes with the process.
 void FinishX11Display();
-
-// The name of the display that OpenX11Display tried, for the message when it
-// failed: DISPLAY's value, or null when DISPLAY is not set.
-const char* X11DisplayName();
 
 // Errors never end the program: the handler only records the serial number
 // of the last refused request. An operation that must know whether the
@@ -37,7 +34,3 @@ const char* X11DisplayName();
 // afterwards waits for the server and asks whether any since the mark failed.
 unsigned long X11RequestMark();
 bool X11SucceededSince(unsigned long mark);
-
-// Names the window for window managers, in WM_NAME and _NET_WM_NAME. The
-// title is in the program's single-byte code page, taken as Latin-1.
-void SetX11WindowTitle(Window xWindow, const char* title);

@@ -5,8 +5,8 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window.h"
 
-constexpr int kMaxContexts = 16;
-
+// The program makes one context for each window it opens and deletes it
+// before the window, so there is never more than one.
 struct ContextRecord {
   bool inUse;
   uintptr_t handle;
@@ -14,17 +14,13 @@ struct ContextRecord {
   int pixelFormat;  // a context can only be made current on a window of this format
 };
 
-static ContextRecord Contexts[kMaxContexts];
+static ContextRecord TheContext;
 static uintptr_t NextContextHandle = 0x100000;
 static uintptr_t CurrentContextHandle = 0;
 
 static ContextRecord* FindContextRecord(HGLRC renderContext) {
   const uintptr_t handle = reinterpret_cast<uintptr_t>(renderContext);
-  if (handle == 0) return nullptr;
-  for (ContextRecord& record : Contexts) {
-    if (record.inUse && record.handle == handle) return &record;
-  }
-  return nullptr;
+  return TheContext.inUse && handle != 0 && TheContext.handle == handle ? &TheContext : nullptr;
 }
 
 int WINAPI ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor) {
@@ -49,23 +45,16 @@ BOOL WINAPI SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCR
 HGLRC WINAPI wglCreateContext(HDC deviceContext) {
   const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
   if (window == nullptr || window->pixelFormat == 0) return nullptr;
-  ContextRecord* record = nullptr;
-  for (ContextRecord& candidate : Contexts) {
-    if (!candidate.inUse) {
-      record = &candidate;
-      break;
-    }
-  }
   const GLXFBConfig config = PixelFormatConfig(window->pixelFormat);
-  if (record == nullptr || config == nullptr) return nullptr;
+  if (TheContext.inUse || config == nullptr) return nullptr;
   const unsigned long mark = X11RequestMark();
   const GLXContext context = glXCreateNewContext(X11.display, config, GLX_RGBA_TYPE, nullptr, True);
   if (!X11SucceededSince(mark) || context == nullptr) {
     if (context != nullptr) glXDestroyContext(X11.display, context);
     return nullptr;
   }
-  *record = {true, NextContextHandle++, context, window->pixelFormat};
-  return reinterpret_cast<HGLRC>(record->handle);
+  TheContext = {true, NextContextHandle++, context, window->pixelFormat};
+  return reinterpret_cast<HGLRC>(TheContext.handle);
 }
 
 // With no context, whatever is current stops being current, and the device

@@ -22,16 +22,9 @@ static std::string CommandLineOf(int argc, char** argv) {
 // Without a display no key or button could be read, so nothing could ever
 // end the frame loop: the program refuses to start instead.
 int main(int argc, char** argv) {
-  if (!OpenX11Display()) {
-    const char* name = X11DisplayName();
-    if (name == nullptr || name[0] == '\0') {
-      std::fputs("kytcube: no X display: DISPLAY is not set; set DISPLAY to a running X server, e.g. DISPLAY=:0\n",
-                 stderr);
-    } else {
-      std::fprintf(stderr,
-                   "kytcube: cannot open the X display \"%s\": set DISPLAY to a running X server, e.g. DISPLAY=:0\n",
-                   name);
-    }
+  std::string failure;
+  if (!OpenX11Display(failure)) {
+    std::fprintf(stderr, "kytcube: %s\n", failure.c_str());
     return 1;
   }
   std::string commandLine = CommandLineOf(argc, argv);

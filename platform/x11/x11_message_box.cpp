@@ -16,20 +16,12 @@ constexpr int kPadding = 16;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr int kLeastBoxWidth = 240;
-constexpr int kMostLines = 32;
 
-struct TextLine {
-  const char* start;
-  int length;
-};
-
+// Every text the program shows is one line.
 struct BoxLayout {
-  TextLine lines[kMostLines];
-  int lineCount;
-  int lineHeight;
-  int ascent;
   int width;
   int height;
+  int baseline;  // of the text
   XRectangle button;
 };
 
@@ -44,34 +36,19 @@ static void WriteErrorLine(const char* caption, const char* text) {
 
 static BoxLayout LayOut(const char* text, XFontStruct* font) {
   BoxLayout layout = {};
-  layout.ascent = font->ascent;
-  layout.lineHeight = font->ascent + font->descent;
-  int widest = 0;
-  const char* start = text;
-  while (layout.lineCount < kMostLines) {
-    const char* end = std::strchr(start, '\n');
-    const int length = end != nullptr ? static_cast<int>(end - start) : static_cast<int>(std::strlen(start));
-    layout.lines[layout.lineCount++] = {start, length};
-    const int width = XTextWidth(font, start, length);
-    if (width > widest) widest = width;
-    if (end == nullptr) break;
-    start = end + 1;
-  }
-  layout.width = widest + 2 * kPadding;
+  layout.width = XTextWidth(font, text, static_cast<int>(std::strlen(text))) + 2 * kPadding;
   if (layout.width < kLeastBoxWidth) layout.width = kLeastBoxWidth;
-  const int textHeight = layout.lineCount * layout.lineHeight;
-  layout.height = kPadding + textHeight + kPadding + kButtonHeight + kPadding;
-  layout.button = {static_cast<short>((layout.width - kButtonWidth) / 2),
-                   static_cast<short>(kPadding + textHeight + kPadding), kButtonWidth, kButtonHeight};
+  layout.baseline = kPadding + font->ascent;
+  const int buttonTop = kPadding + font->ascent + font->descent + kPadding;
+  layout.height = buttonTop + kButtonHeight + kPadding;
+  layout.button = {static_cast<short>((layout.width - kButtonWidth) / 2), static_cast<short>(buttonTop), kButtonWidth,
+                   kButtonHeight};
   return layout;
 }
 
-static void DrawBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout) {
+static void DrawBox(Window box, GC gc, XFontStruct* font, const char* text, const BoxLayout& layout) {
   XClearWindow(X11.display, box);
-  for (int i = 0; i < layout.lineCount; ++i) {
-    XDrawString(X11.display, box, gc, kPadding, kPadding + i * layout.lineHeight + layout.ascent, layout.lines[i].start,
-                layout.lines[i].length);
-  }
+  XDrawString(X11.display, box, gc, kPadding, layout.baseline, text, static_cast<int>(std::strlen(text)));
   const XRectangle& button = layout.button;
   XDrawRectangle(X11.display, box, gc, button.x, button.y, button.width - 1, button.height - 1);
   const char label[] = "OK";
@@ -99,7 +76,7 @@ static Window MakeBox(const char* caption, const BoxLayout& layout) {
                                          WhitePixel(X11.display, X11.screen));
   XSelectInput(X11.display, box,
                ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-  SetX11WindowTitle(box, caption);
+  XStoreName(X11.display, box, caption);
   char boxName[] = "kytcube";
   char boxClass[] = "MessageBox";
   XClassHint classHint = {boxName, boxClass};
@@ -122,8 +99,10 @@ static Window MakeBox(const char* caption, const BoxLayout& layout) {
 }
 
 // Returns when the OK button is clicked, Enter, the space bar or Esc is
-// pressed in the box, or the window manager closes it.
-static void RunBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout) {
+// pressed in the box, or the window manager closes it: true then. False when
+// another client destroyed the box, which counts as dismissing it too; the
+// box is gone then, and the program must not wait for it any longer.
+static bool RunBox(Window box, GC gc, XFontStruct* font, const char* text, const BoxLayout& layout) {
   bool buttonHeld = false;
   for (;;) {
     XEvent event;
@@ -137,26 +116,28 @@ static void RunBox(Window box, GC gc, XFontStruct* font, const BoxLayout& layout
         XSetInputFocus(X11.display, box, RevertToParent, CurrentTime);
         break;
       case Expose:
-        if (event.xexpose.count == 0) DrawBox(box, gc, font, layout);
+        if (event.xexpose.count == 0) DrawBox(box, gc, font, text, layout);
         break;
       case KeyPress: {
         const KeySym key = XLookupKeysym(&event.xkey, 0);
-        if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space) return;
+        if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space) return true;
         break;
       }
       case ButtonPress:
         if (event.xbutton.button == Button1) buttonHeld = InButton(layout, event.xbutton.x, event.xbutton.y);
         break;
       case ButtonRelease:
-        if (event.xbutton.button == Button1 && buttonHeld && InButton(layout, event.xbutton.x, event.xbutton.y)) return;
+        if (event.xbutton.button == Button1 && buttonHeld && InButton(layout, event.xbutton.x, event.xbutton.y)) return true;
         buttonHeld = false;
         break;
       case ClientMessage:
         if (event.xclient.message_type == X11.wmProtocols &&
             static_cast<Atom>(event.xclient.data.l[0]) == X11.wmDeleteWindow) {
-          return;
+          return true;
         }
         break;
+      case DestroyNotify:
+        return false;
     }
   }
 }
@@ -180,10 +161,10 @@ int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
   values.font = font->fid;
   const GC gc = XCreateGC(X11.display, box, GCForeground | GCBackground | (ownFont ? GCFont : 0), &values);
 
-  RunBox(box, gc, font, layout);
+  const bool boxLeft = RunBox(box, gc, font, text, layout);
 
   XFreeGC(X11.display, gc);
-  XDestroyWindow(X11.display, box);
+  if (boxLeft) XDestroyWindow(X11.display, box);
   if (ownFont) {
     XFreeFont(X11.display, font);
   } else {

@@ -14,7 +14,6 @@
 // Windows refuses to post beyond 10,000 messages; a frame loop that takes
 // one per frame never comes near this.
 constexpr int kQueueCapacity = 1024;
-constexpr WPARAM kSizeRestored = 0;
 // Key messages carry a repeat count of 1 and the scan code in bits 16..23;
 // bit 30 says the key was down before, bit 31 that it is being released.
 constexpr LPARAM kOneRepeat = 1;
@@ -91,7 +90,7 @@ static void TranslateEvent(XEvent& event) {
       if (event.xconfigure.width != record->width || event.xconfigure.height != record->height) {
         record->width = event.xconfigure.width;
         record->height = event.xconfigure.height;
-        PostToQueue(window, WM_SIZE, kSizeRestored, PackWords(record->width, record->height));
+        PostToQueue(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(record->width, record->height));
       }
       break;
     case ClientMessage:

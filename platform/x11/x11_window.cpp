@@ -1,12 +1,11 @@
-// Top-level X windows standing for the program's windows: creation with the
-// messages Windows sends during it, destruction, the rectangle, moving,
+// The top-level X window standing for the program's window: creation with
+// the messages Windows sends during it, destruction, the rectangle, moving,
 // showing, raising and the keyboard focus, and the window's own device
 // context.
 #include "platform/x11/x11_window.h"
 
 #include <X11/Xutil.h>
 #include <poll.h>
-#include <strings.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,10 +15,8 @@
 #include "platform/x11/x11_messages.h"
 #include "platform/x11/x11_pixel_format.h"
 
-WindowRecord Windows[kMaxWindows];
+WindowRecord TheWindow;
 
-constexpr int kHideCommand = 0;  // SW_HIDE; every other command shows
-constexpr WPARAM kSizeRestored = 0;
 constexpr LRESULT kCreationRefused = -1;
 // A window manager maps a window in a few milliseconds; this only keeps a
 // stuck one from stalling the program.
@@ -39,34 +36,16 @@ static HWND HandleOf(const WindowRecord& record) { return reinterpret_cast<HWND>
 
 WindowRecord* FindWindowRecord(HWND window) {
   const uintptr_t handle = reinterpret_cast<uintptr_t>(window);
-  if (handle == 0) return nullptr;
-  for (WindowRecord& record : Windows) {
-    if (record.inUse && record.handle == handle) return &record;
-  }
-  return nullptr;
+  return TheWindow.inUse && handle != 0 && TheWindow.handle == handle ? &TheWindow : nullptr;
 }
 
 WindowRecord* FindWindowRecordByXWindow(Window xWindow) {
-  for (WindowRecord& record : Windows) {
-    if (record.inUse && record.xWindow == xWindow && xWindow != None) return &record;
-  }
-  return nullptr;
+  return TheWindow.inUse && xWindow != None && TheWindow.xWindow == xWindow ? &TheWindow : nullptr;
 }
 
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext) {
   const uintptr_t handle = reinterpret_cast<uintptr_t>(deviceContext);
-  if (handle == 0) return nullptr;
-  for (WindowRecord& record : Windows) {
-    if (record.inUse && record.deviceContextHandle == handle) return &record;
-  }
-  return nullptr;
-}
-
-bool ClassHasWindows(const char* className) {
-  for (const WindowRecord& record : Windows) {
-    if (record.inUse && strcasecmp(record.className, className) == 0) return true;
-  }
-  return false;
+  return TheWindow.inUse && handle != 0 && TheWindow.deviceContextHandle == handle ? &TheWindow : nullptr;
 }
 
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -75,10 +54,6 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The procedure may destroy the window; the record is not touched after.
   const WNDPROC procedure = record->procedure;
   return procedure(window, message, wParam, lParam);
-}
-
-LPARAM PackWords(int low, int high) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low));
 }
 
 static unsigned int XExtent(int extent) {
@@ -90,7 +65,7 @@ static unsigned int XExtent(int extent) {
 // the position and size asked for, that the window takes the keyboard, and
 // for a popup that it wants no frame or title bar.
 static void SetWindowManagerHints(WindowRecord& record) {
-  SetX11WindowTitle(record.xWindow, record.title);
+  XStoreName(X11.display, record.xWindow, record.title);
   XClassHint classHint = {record.className, record.className};
   XSetClassHint(X11.display, record.xWindow, &classHint);
   XSetWMProtocols(X11.display, record.xWindow, &X11.wmDeleteWindow, 1);
@@ -207,33 +182,20 @@ bool RecreateXWindow(WindowRecord& record, VisualID visualId) {
 // outer one for every style.
 BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr ? TRUE : FALSE; }
 
-// Always a top-level window: the program makes no child windows. Before it
-// returns, the procedure gets WM_CREATE (whose refusal with -1 undoes the
+// Always a top-level window: the program makes no child windows, and a
+// second window while it has one fails. Before it returns, the procedure gets WM_CREATE (whose refusal with -1 undoes the
 // creation), then the size and the position.
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND, HMENU, HINSTANCE instance, LPVOID) {
   if (X11.display == nullptr) return nullptr;
   const WNDPROC procedure = FindClassProcedure(className, instance);
-  if (procedure == nullptr) return nullptr;
-  WindowRecord* record = nullptr;
-  for (WindowRecord& candidate : Windows) {
-    if (!candidate.inUse) {
-      record = &candidate;
-      break;
-    }
-  }
-  if (record == nullptr) return nullptr;
+  if (procedure == nullptr || TheWindow.inUse) return nullptr;
 
+  WindowRecord* record = &TheWindow;
   *record = {};
   record->procedure = procedure;
   record->style = style;
-  // A class named by its atom keeps the number as its name.
-  if (reinterpret_cast<uintptr_t>(className) <= 0xFFFF) {
-    std::snprintf(record->className, sizeof record->className, "#%u",
-                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(className)));
-  } else {
-    std::snprintf(record->className, sizeof record->className, "%s", className);
-  }
+  std::snprintf(record->className, sizeof record->className, "%s", className);
   std::snprintf(record->title, sizeof record->title, "%s", windowName != nullptr ? windowName : "");
   record->x = x;
   record->y = y;
@@ -252,8 +214,8 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
     DestroyWindow(window);
     return nullptr;
   }
-  SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
-  SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
+  SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+  SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
   return FindWindowRecord(window) != nullptr ? window : nullptr;
 }
 
@@ -296,8 +258,8 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   record->y = y;
   record->width = width;
   record->height = height;
-  if (moved) SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
-  if (resized) SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
+  if (moved) SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
+  if (resized) SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
   return TRUE;
 }
 
@@ -306,7 +268,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   const bool wasShown = record->shown;
-  const bool show = command != kHideCommand;
+  const bool show = command != SW_HIDE;  // every other command shows
   if (show == wasShown) return wasShown ? TRUE : FALSE;
   SendToWindow(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   record = FindWindowRecord(window);

@@ -1,14 +1,13 @@
-// The program's windows as this layer keeps them: one record per window,
-// found by its handle or by its X window. Handles are numbers that are never
-// given out twice, so a handle that outlived its window finds nothing
-// instead of someone else's record.
+// The program's window as this layer keeps it, found by its handle or by its
+// X window. The program holds one window at a time. Handles are numbers that
+// are never given out twice, so a handle that outlived its window finds
+// nothing instead of the next window.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include "platform/win32_subset.h"
 
-constexpr int kMaxWindows = 16;
 constexpr int kMaxClassNameLength = 255;
 constexpr int kMaxTitleLength = 255;
 
@@ -33,15 +32,11 @@ struct WindowRecord {
   int pixelFormat;  // 0 until SetPixelFormat
 };
 
-extern WindowRecord Windows[kMaxWindows];
+extern WindowRecord TheWindow;  // inUse is false while there is none
 
 WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowRecordByXWindow(Window xWindow);
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
-
-// Two 16-bit values in one message parameter, low word first, as Windows
-// packs sizes and positions.
-LPARAM PackWords(int low, int high);
 
 // Calls the window's procedure, as Windows does for a sent message; 0 when
 // the window is gone.
@@ -55,4 +50,3 @@ bool RecreateXWindow(WindowRecord& record, VisualID visualId);
 // The class a window is made of: its procedure, looked up by name and
 // instance; null when no such class is registered.
 WNDPROC FindClassProcedure(LPCSTR className, HINSTANCE instance);
-bool ClassHasWindows(const char* className);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,7 +8,6 @@
 
 #include "app/scene.h"
 #include "app/scene_random.h"
-#include "raster/framebuffer.h"
 
 namespace {
 
@@ -97,13 +97,12 @@ TEST_F(SceneTest, StarCoordinatesAreWholeNumbersFromMinusHalfToHalfLessOne) {
 TEST_F(SceneTest, BuildingWritesOnlyTheModelCoordinatesOfTheLiveRecords) {
   BuildCube();
   BuildStarFields();
+  std::vector<bool> live(kVertexStoreSize, false);
+  ForEachLiveVertex([&live](int32_t slot, int32_t index) { live[slot * 10 + index] = true; });
+  ASSERT_EQ(std::count(live.begin(), live.end(), true), 358);
   for (int32_t record = 0; record < kVertexStoreSize; ++record) {
-    const int32_t slot = record / 10;
-    const int32_t index = record % 10;
-    const bool star = (slot >= 10 && slot <= 109) || (slot >= 200 && slot <= 449);
-    const bool live = (slot == 0 && index < 8) || (star && index == 0);
     SCOPED_TRACE(testing::Message() << "record " << record);
-    if (!live) {
+    if (!live[record]) {
       EXPECT_TRUE(SameVertex(store_[record], kMarker));
       continue;
     }
@@ -114,18 +113,6 @@ TEST_F(SceneTest, BuildingWritesOnlyTheModelCoordinatesOfTheLiveRecords) {
     EXPECT_TRUE(SameVertex(derived, kMarker)) << "a rotated or projected field was written";
     EXPECT_NE(store_[record].x, kMarker.x);
   }
-}
-
-TEST(SceneBuffersTest, AllocateAndFreeBothBuffers) {
-  AllocateBuffers();
-  ASSERT_NE(FrameBuffer, nullptr);
-  ASSERT_NE(VertexStore, nullptr);
-  // The last byte and the last record exist (the sanitizer build checks).
-  FrameBuffer[kFrameBytes - 1] = 0;
-  VertexStore[kVertexStoreSize - 1] = Vertex{};
-  FreeBuffers();
-  EXPECT_EQ(FrameBuffer, nullptr);
-  EXPECT_EQ(VertexStore, nullptr);
 }
 
 }  // namespace

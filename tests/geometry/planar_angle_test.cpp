@@ -17,7 +17,7 @@ struct AngleCase {
   float bearing;  // exact
 };
 
-TEST(PlanarAngleTest, BearingsAreExactToTheBit) {
+TEST(PlanarAngleTest, BearingsAreExactToTheBitAndNaNGivesMinusOne) {
   const AngleCase cases[] = {
       {0, 0, 0, 1, 0.0f},  // straight above
       {0, 0, 1, 0, 90.0f},
@@ -40,15 +40,7 @@ TEST(PlanarAngleTest, BearingsAreExactToTheBit) {
       // As the rotation calls it, from (1000, 1000).
       {1000, 1000, 1050, 1000, 90.0f},
       {1000, 1000, 1000 + 1e-5f, 1050, 0.0f},  // 1000 + 1e-5 is 1000 in single precision
-  };
-  for (const AngleCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "PlanarAngle(" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ")");
-    EXPECT_TRUE(SameFloat(PlanarAngle(c.x1, c.y1, c.x2, c.y2), c.bearing));
-  }
-}
-
-TEST(PlanarAngleTest, DifferenceThatIsNotANumberGivesMinusOne) {
-  const AngleCase cases[] = {
+      // A difference that is not a number gives -1.
       {kNaN, 0, 0, 0, -1.0f},
       {0, kNaN, 0, 0, -1.0f},
       {0, 0, kNaN, 0, -1.0f},

@@ -11,6 +11,7 @@
 using DisplayScaleTest = ProgramTest;
 
 struct CentringCase {
+  const char* name;
   int32_t screenWidth;
   int32_t screenHeight;
   int32_t scale;
@@ -18,30 +19,36 @@ struct CentringCase {
 };
 
 // Each extent is halved, truncating, before the subtraction; nothing keeps
-// the window on the screen.
+// the window on the screen. Odd extents on a screen smaller than the window
+// tell the halving apart from halving the difference, which would give
+// (-117, -216) at scale 5 on 1365 x 767.
 static const CentringCase kCentrings[] = {
-    {1920, 1080, 3, "0x86000000, 480, 180, 960, 720,"},  {1920, 1080, 5, "0x86000000, 160, -60, 1600, 1200,"},
-    {1920, 1080, 1, "0x86000000, 800, 420, 320, 240,"},  {1365, 767, 3, "0x86000000, 202, 23, 960, 720,"},
-    {800, 600, 4, "0x86000000, -240, -180, 1280, 960,"},
+    {"full HD at scale 3", 1920, 1080, 3, "0x86000000, 480, 180, 960, 720,"},
+    {"full HD at scale 5", 1920, 1080, 5, "0x86000000, 160, -60, 1600, 1200,"},
+    {"full HD at scale 1", 1920, 1080, 1, "0x86000000, 800, 420, 320, 240,"},
+    {"odd extents at scale 3", 1365, 767, 3, "0x86000000, 202, 23, 960, 720,"},
+    {"odd extents at scale 5", 1365, 767, 5, "0x86000000, -118, -217, 1600, 1200,"},
+    {"smaller screen at scale 4", 800, 600, 4, "0x86000000, -240, -180, 1280, 960,"},
 };
 
-TEST_F(DisplayScaleTest, OpensCentredOnTheScreenReadAtStartUp) {
-  for (const CentringCase& c : kCentrings) {
-    SCOPED_TRACE(c.creation);
-    SetUp();
-    screenWidth = c.screenWidth;
-    screenHeight = c.screenHeight;
-    DisplayScale = c.scale;
+using CentringTest = ProgramCaseTest<CentringCase>;
 
-    OpenCentredWindow();
+TEST_P(CentringTest, OpensCentredOnTheScreenReadAtStartUp) {
+  const CentringCase& c = GetParam();
+  screenWidth = c.screenWidth;
+  screenHeight = c.screenHeight;
+  DisplayScale = c.scale;
 
-    const std::vector<std::string> creations = CallsStartingWith({"CreateWindowExA"});
-    ASSERT_EQ(creations.size(), 1u);
-    EXPECT_NE(creations[0].find(std::string("\"KYT\", ") + c.creation), std::string::npos) << creations[0];
-    EXPECT_EQ(PixelFormatRequest.cColorBits, 16);
-    EXPECT_NE(WindowHandles.renderContext, nullptr);
-  }
+  OpenCentredWindow();
+
+  const std::vector<std::string> creations = CallsStartingWith({"CreateWindowExA"});
+  ASSERT_EQ(creations.size(), 1u);
+  EXPECT_NE(creations[0].find(std::string("\"KYT\", ") + c.creation), std::string::npos) << creations[0];
+  EXPECT_EQ(PixelFormatRequest.cColorBits, 16);
+  EXPECT_NE(WindowHandles.renderContext, nullptr);
 }
+
+KYTCUBE_CASES(CentringTest, kCentrings, name);
 
 // With F1 and F5 held, the window is reopened at scale 1 and then at scale 5
 // in the same poll, and scale 5 stays.

@@ -114,6 +114,7 @@ TEST_F(InputTest, KeyIsDownOnlyWhileHeld) {
 }
 
 struct QuitCase {
+  const char* name;
   std::set<int> keysDown;
   int32_t quit;
   std::vector<std::string> polls;
@@ -121,24 +122,27 @@ struct QuitCase {
 
 // The right button is asked only while the left one is up.
 static const QuitCase kQuits[] = {
-    {{}, 0, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
-    {{VK_LBUTTON}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
-    {{VK_RBUTTON}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
-    {{VK_ESCAPE}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
-    {{VK_F1, kMoveKey},
+    {"nothing held", {}, 0, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
+    {"left button", {VK_LBUTTON}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
+    {"right button", {VK_RBUTTON}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
+    {"escape", {VK_ESCAPE}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
+    {"other keys",
+     {VK_F1, kMoveKey},
      0,
      {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
 };
 
-TEST_F(InputTest, EitherButtonOrEscapeRequestsQuit) {
-  for (const QuitCase& c : kQuits) {
-    SetUp();
-    PlatformScript.keysDown = c.keysDown;
-    PollQuitKeys();
-    EXPECT_EQ(quitRequested, c.quit) << RecordedCalls.front();
-    EXPECT_TRUE(SameCalls(RecordedCalls, c.polls));
-  }
+using QuitKeysTest = ProgramCaseTest<QuitCase>;
+
+TEST_P(QuitKeysTest, EitherButtonOrEscapeRequestsQuit) {
+  const QuitCase& c = GetParam();
+  PlatformScript.keysDown = c.keysDown;
+  PollQuitKeys();
+  EXPECT_EQ(quitRequested, c.quit);
+  EXPECT_TRUE(SameCalls(RecordedCalls, c.polls));
 }
+
+KYTCUBE_CASES(QuitKeysTest, kQuits, name);
 
 // M moves the window, at the size of the current scale, with its top-left
 // corner to the cursor, and shows the cursor.

@@ -1,10 +1,12 @@
 #include "tests/program/program_fixture.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 
 #include "app/display_scale.h"
 #include "app/frame_state.h"
+#include "app/input.h"
 #include "app/scene.h"
 #include "platform/render_window.h"
 #include "raster/framebuffer.h"
@@ -39,6 +41,20 @@ void ProgramTest::TearDown() {
   failure << "expected from line " << first << ": "
           << (first < expected.size() ? expected[first] : std::string("(no more calls)"));
   return failure;
+}
+
+std::string CaseName(const std::string& description) {
+  std::string name;
+  bool wordStart = true;
+  for (char c : description) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    wordStart = false;
+  }
+  return name;
 }
 
 std::string Format(const char* format, ...) {

@@ -16,6 +16,22 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override;
 };
 
+// A table of cases for the same behaviour, each run from load state.
+template <typename Case>
+class ProgramCaseTest : public ProgramTest, public ::testing::WithParamInterface<Case> {};
+
+// A case's description as a test name: "screen saver, low bits" becomes
+// "ScreenSaverLowBits".
+std::string CaseName(const std::string& description);
+
+// Instantiates the table `cases` for the suite `suite`, each test named
+// after the case's `field`.
+#define KYTCUBE_CASES(suite, cases, field)                                                          \
+  INSTANTIATE_TEST_SUITE_P(, suite, ::testing::ValuesIn(cases),                                     \
+                           [](const ::testing::TestParamInfo<suite::ParamType>& info) {             \
+                             return CaseName(info.param.field);                                     \
+                           })
+
 // Passes when both lists of calls are equal; otherwise lists the recorded
 // calls with the first one that differs marked.
 ::testing::AssertionResult SameCalls(const std::vector<std::string>& actual, const std::vector<std::string>& expected);

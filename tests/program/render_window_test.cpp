@@ -18,29 +18,7 @@ static bool OpenAtScale3() { return OpenRenderWindow("KYT", 960, 720, 480, 180, 
 TEST_F(RenderWindowTest, OpeningMakesClassWindowAndContextThenSetsTheGlState) {
   ASSERT_TRUE(OpenAtScale3());
 
-  std::vector<std::string> expected = {
-      "GetModuleHandleA(0)",
-      "LoadIconA(0, 32517)",
-      "LoadCursorA(0, 32512)",
-      "RegisterClassA({0x23, proc, 0, 0, 0x400000, 0x5001, 0x6001, 0, 0, \"OpenGL\"})",
-      "AdjustWindowRectEx({0, 0, 960, 720}, 0x80000000, FALSE, 0x40100)",
-      "CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 480, 180, 960, 720, 0, 0, 0x400000, 0)",
-      "wndproc(0x1001, WM_SIZE, 0, 0x2d003c0)",
-  };
-  Append(expected, ViewportCalls(960, 720, "1.3333333730697632"));
-  Append(expected, {
-                       "GetDC(0x1001)",
-                       "ChoosePixelFormat(0x2001, {nSize=40 nVersion=1 dwFlags=0x25 cColorBits=16 cDepthBits=16})",
-                       "SetPixelFormat(0x2001, 1, {nSize=40 nVersion=1 dwFlags=0x25 cColorBits=16 cDepthBits=16})",
-                       "wglCreateContext(0x2001)",
-                       "wglMakeCurrent(0x2001, 0x3001)",
-                       "ShowWindow(0x1001, 5)",
-                       "SetForegroundWindow(0x1001)",
-                       "SetFocus(0x1001)",
-                   });
-  Append(expected, ViewportCalls(960, 720, "1.3333333730697632"));
-  Append(expected, GlStateCalls());
-  EXPECT_TRUE(SameCalls(RecordedCalls, expected));
+  EXPECT_TRUE(SameCalls(RecordedCalls, OpeningCalls(1, 1, 960, 720, 480, 180)));
 
   EXPECT_EQ(PlatformState.windowProc, &RenderWindowProc);
   EXPECT_EQ(PlatformState.currentContext, RecordedRenderContext(1));
@@ -103,23 +81,24 @@ static const FailingOpening kFailingOpenings[] = {
       "MessageBoxA(0, \"Can't Activate The GL Rendering Context.\", \"ERROR\", 0x30)"}},
 };
 
-TEST_F(RenderWindowTest, EachFailingStepReleasesEverythingAndTellsTheUser) {
-  for (const FailingOpening& failing : kFailingOpenings) {
-    SCOPED_TRACE(failing.operation);
-    SetUp();
-    PlatformScript.failing = {failing.operation};
+using FailingOpeningTest = ProgramCaseTest<FailingOpening>;
 
-    EXPECT_FALSE(OpenAtScale3());
+TEST_P(FailingOpeningTest, EachFailingStepReleasesEverythingAndTellsTheUser) {
+  const FailingOpening& failing = GetParam();
+  PlatformScript.failing = {failing.operation};
 
-    EXPECT_TRUE(SameCalls(CallsBetween(FindCall(std::string(failing.operation) + "("), -1), failing.fromFailure));
-    EXPECT_EQ(WindowHandles.window, nullptr);
-    EXPECT_EQ(WindowHandles.deviceContext, nullptr);
-    EXPECT_EQ(WindowHandles.renderContext, nullptr);
-    EXPECT_EQ(WindowHandles.instance, RecordedInstance());
-    EXPECT_FALSE(PlatformState.classRegistered);
-    EXPECT_EQ(PlatformState.window, nullptr);
-  }
+  EXPECT_FALSE(OpenAtScale3());
+
+  EXPECT_TRUE(SameCalls(CallsBetween(FindCall(std::string(failing.operation) + "("), -1), failing.fromFailure));
+  EXPECT_EQ(WindowHandles.window, nullptr);
+  EXPECT_EQ(WindowHandles.deviceContext, nullptr);
+  EXPECT_EQ(WindowHandles.renderContext, nullptr);
+  EXPECT_EQ(WindowHandles.instance, RecordedInstance());
+  EXPECT_FALSE(PlatformState.classRegistered);
+  EXPECT_EQ(PlatformState.window, nullptr);
 }
+
+KYTCUBE_CASES(FailingOpeningTest, kFailingOpenings, operation);
 
 // After a failure the next opening starts afresh: the class is registered
 // again and a new window, device context and context are made. A closing
@@ -215,33 +194,35 @@ static const FailingClosing kFailingClosings[] = {
      false},
 };
 
-TEST_F(RenderWindowTest, AFailedReleaseIsToldAndTheClosingGoesOn) {
-  for (const FailingClosing& failing : kFailingClosings) {
-    SCOPED_TRACE(failing.operation);
-    SetUp();
-    ASSERT_TRUE(OpenAtScale3());
-    PlatformScript.failing = {failing.operation};
-    ClearRecordedCalls();
+using FailingClosingTest = ProgramCaseTest<FailingClosing>;
 
-    CloseRenderWindow();
+TEST_P(FailingClosingTest, AFailedReleaseIsToldAndTheClosingGoesOn) {
+  const FailingClosing& failing = GetParam();
+  ASSERT_TRUE(OpenAtScale3());
+  PlatformScript.failing = {failing.operation};
+  ClearRecordedCalls();
 
-    EXPECT_TRUE(SameCalls(RecordedCalls, failing.calls));
-    EXPECT_EQ(WindowHandles.window, nullptr);
-    EXPECT_EQ(WindowHandles.deviceContext, nullptr);
-    EXPECT_EQ(WindowHandles.renderContext, nullptr);
-    EXPECT_EQ(WindowHandles.instance, failing.instanceKept ? RecordedInstance() : nullptr);
-  }
+  CloseRenderWindow();
+
+  EXPECT_TRUE(SameCalls(RecordedCalls, failing.calls));
+  EXPECT_EQ(WindowHandles.window, nullptr);
+  EXPECT_EQ(WindowHandles.deviceContext, nullptr);
+  EXPECT_EQ(WindowHandles.renderContext, nullptr);
+  EXPECT_EQ(WindowHandles.instance, failing.instanceKept ? RecordedInstance() : nullptr);
 }
 
-// In the closed state nothing is released, and the class, not registered,
-// cannot be unregistered: a second closing in a row shows that box.
-TEST_F(RenderWindowTest, ClosingWhenClosedCannotUnregisterTheClass) {
-  const std::vector<std::string> closedClosing = {
-      "UnregisterClassA(\"OpenGL\", 0)", "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"};
-  CloseRenderWindow();
-  EXPECT_TRUE(SameCalls(RecordedCalls, closedClosing));
+KYTCUBE_CASES(FailingClosingTest, kFailingClosings, operation);
 
-  SetUp();
+// In the closed state nothing is released, and the class, not registered,
+// cannot be unregistered.
+TEST_F(RenderWindowTest, ClosingBeforeAnyOpeningCannotUnregisterTheClass) {
+  CloseRenderWindow();
+  EXPECT_TRUE(SameCalls(RecordedCalls, {"UnregisterClassA(\"OpenGL\", 0)",
+                                        "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"}));
+}
+
+// A second closing in a row finds the class gone.
+TEST_F(RenderWindowTest, ClosingTwiceCannotUnregisterTheClassAgain) {
   ASSERT_TRUE(OpenAtScale3());
   CloseRenderWindow();
   ClearRecordedCalls();

@@ -1,10 +1,9 @@
-// The window procedure's answers, the viewport and projection, and the fixed
-// GL state of a new context.
+// The window procedure's answers, among them the viewport and projection that
+// a size message sets.
 #include "platform/window_proc.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/gl_state.h"
 #include "tests/program/program_fixture.h"
 #include "tests/recording_platform/platform_script.h"
 #include "tests/recording_platform/recorder.h"
@@ -41,26 +40,27 @@ static const MessageCase kMessages[] = {
     {"key down", WM_KEYDOWN, VK_ESCAPE, 0x10001, {}, 0},
     {"key up", WM_KEYUP, VK_F1, 0x3b0001, {}, 0},
     {"other message", WM_MOVE, 0, 0x00b400f0, {"DefWindowProcA(0x1001, WM_MOVE, 0, 0xb400f0)"}, 0x77},
-    {"size",
-     WM_SIZE,
-     0,
-     0x02d003c0,
-     {"glViewport(0, 0, 960, 720)", "glMatrixMode(GL_PROJECTION)", "glLoadIdentity()",
-      "gluPerspective(45, 1.3333333730697632, 0.10000000149011612, 100)", "glMatrixMode(GL_MODELVIEW)",
-      "glLoadIdentity()"},
-     0},
+    // The halves of lParam are unsigned 16-bit sizes; a zero height counts
+    // as 1 in the aspect. 4:3 is divided in single precision and then
+    // widened: the double nearest 4/3 would be 1.3333333333333333.
+    {"size at scale 3", WM_SIZE, 0, 0x02d003c0, ViewportCalls(960, 720, "1.3333333730697632"), 0},
+    {"size at scale 1", WM_SIZE, 0, (240 << 16) | 320, ViewportCalls(320, 240, "1.3333333730697632"), 0},
+    {"size of zero height", WM_SIZE, 0, (0 << 16) | 960, ViewportCalls(960, 1, "960"), 0},
+    {"size of nothing", WM_SIZE, 0, 0, ViewportCalls(0, 1, "0"), 0},
+    {"largest size", WM_SIZE, 0, static_cast<LPARAM>(0xFFFFFFFFu), ViewportCalls(65535, 65535, "1"), 0},
 };
 
-TEST_F(WindowProcTest, AnswersEachMessageAsItsTableSays) {
-  for (const MessageCase& c : kMessages) {
-    SCOPED_TRACE(c.name);
-    SetUp();
-    PlatformScript.defWindowProcResult = 0x77;
+using WindowMessageTest = ProgramCaseTest<MessageCase>;
 
-    EXPECT_EQ(RenderWindowProc(RecordedWindowHandle(1), c.message, c.wParam, c.lParam), c.result);
-    EXPECT_TRUE(SameCalls(RecordedCalls, c.calls));
-  }
+TEST_P(WindowMessageTest, AnswersEachMessageAsItsTableSays) {
+  const MessageCase& c = GetParam();
+  PlatformScript.defWindowProcResult = 0x77;
+
+  EXPECT_EQ(RenderWindowProc(RecordedWindowHandle(1), c.message, c.wParam, c.lParam), c.result);
+  EXPECT_TRUE(SameCalls(RecordedCalls, c.calls));
 }
+
+KYTCUBE_CASES(WindowMessageTest, kMessages, name);
 
 // The close request only queues the quit message; nothing is destroyed.
 TEST_F(WindowProcTest, CloseQueuesTheQuitMessage) {
@@ -69,50 +69,4 @@ TEST_F(WindowProcTest, CloseQueuesTheQuitMessage) {
   ASSERT_EQ(PlatformState.messageQueue.size(), 1u);
   EXPECT_EQ(PlatformState.messageQueue.front().message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(PlatformState.messageQueue.front().wParam, 0u);
-}
-
-struct SizeCase {
-  LPARAM lParam;
-  int viewportWidth;
-  int viewportHeight;
-  const char* aspect;
-};
-
-// The halves of lParam are unsigned 16-bit sizes; a zero height counts as 1.
-static const SizeCase kSizes[] = {
-    {(0 << 16) | 960, 960, 1, "960"},
-    {0, 0, 1, "0"},
-    {(240 << 16) | 320, 320, 240, "1.3333333730697632"},
-    {static_cast<LPARAM>(0xFFFFFFFFu), 65535, 65535, "1"},
-};
-
-TEST_F(WindowProcTest, SizeMessageSetsViewportAndProjection) {
-  for (const SizeCase& c : kSizes) {
-    SCOPED_TRACE(c.aspect);
-    SetUp();
-    RenderWindowProc(RecordedWindowHandle(1), WM_SIZE, 0, c.lParam);
-    EXPECT_TRUE(SameCalls(RecordedCalls, ViewportCalls(c.viewportWidth, c.viewportHeight, c.aspect)));
-  }
-}
-
-// Divided in single precision and then widened: the double nearest 4/3 would
-// be 1.3333333333333333.
-TEST_F(WindowProcTest, AspectOfEveryScaleIsTheSinglePrecisionFourThirds) {
-  for (int scale = 1; scale <= 5; ++scale) {
-    ResizeViewport(320 * scale, 240 * scale);
-    EXPECT_EQ(RecordedCalls[3], "gluPerspective(45, 1.3333333730697632, 0.10000000149011612, 100)") << scale;
-    ClearRecordedCalls();
-  }
-}
-
-TEST_F(WindowProcTest, GlStateIsSetInThirteenCalls) {
-  InitGLState();
-
-  EXPECT_TRUE(SameCalls(
-      RecordedCalls,
-      {"glEnable(GL_TEXTURE_2D)", "glShadeModel(GL_SMOOTH)", "glClearColor(0, 0, 0, 0.5)", "glClearDepth(1)",
-       "glEnable(GL_DEPTH_TEST)", "glDepthFunc(GL_LEQUAL)", "glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST)",
-       "glLightfv(GL_LIGHT1, GL_AMBIENT, {0.5, 0.5, 0.5, 1})", "glLightfv(GL_LIGHT1, GL_DIFFUSE, {1, 1, 1, 1})",
-       "glLightfv(GL_LIGHT1, GL_POSITION, {0, 0, 2, 1})", "glEnable(GL_LIGHT1)", "glColor4f(1, 1, 1, 0.5)",
-       "glBlendFunc(GL_SRC_ALPHA, GL_ONE)"}));
 }

@@ -8,7 +8,6 @@
 
 #include "raster/framebuffer.h"
 #include "tests/raster/frame_fixture.h"
-#include "tests/recording_platform/recorder.h"
 
 namespace {
 
@@ -73,13 +72,10 @@ TEST_F(PixelTest, SecondPlotOfAPixelReplacesTheFirst) {
   EXPECT_EQ(PixelAt(10, 20), (FrameColour{0, 0, 255}));
 }
 
-TEST_F(PixelTest, ClearFrameClearsTheWindowBuffersAndBlackensEveryByte) {
+TEST_F(PixelTest, ClearFrameBlackensEveryByte) {
   FillWithPattern(image_);
-  ClearRecordedCalls();
   ClearFrame();
   EXPECT_EQ(std::count(image_.begin(), image_.end(), 0), kFrameBytes);
-  // GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, once, before anything else.
-  EXPECT_EQ(RecordedCalls, std::vector<std::string>{"glClear(0x4100)"});
 }
 
 TEST(FillBlockTest, WritesCountBytesFromDestinationPlusOffset) {

@@ -15,17 +15,13 @@ static bool IsLiveWindow(HWND window) { return window != nullptr && window == Pl
 
 static int WindowNumber(HWND window) { return static_cast<int>(reinterpret_cast<uintptr_t>(window) - 0x1000); }
 
-static LPARAM SizeParameter(int width, int height) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(height & 0xFFFF) << 16) | static_cast<uint32_t>(width & 0xFFFF));
-}
-
 // A popup window's client area is its outer rectangle less the border that
 // AdjustWindowRectEx added.
 static void SendClientSize() {
   const RECT& rect = PlatformState.windowRect;
   const int border = PlatformScript.borderWidth;
-  DeliverRecordedMessage(PlatformState.window, WM_SIZE, 0,
-                         SizeParameter(rect.right - rect.left - 2 * border, rect.bottom - rect.top - 2 * border));
+  DeliverRecordedMessage(PlatformState.window, WM_SIZE, SIZE_RESTORED,
+                         MAKELPARAM(rect.right - rect.left - 2 * border, rect.bottom - rect.top - 2 * border));
 }
 
 extern "C" {

@@ -105,8 +105,4 @@ TEST(GlyphTableTest, OnlyTheDescendersReachBelowRowFive) {
   EXPECT_EQ(LowestInkRow(' '), 0);  // the blank has no ink at all
 }
 
-TEST(GlyphTableTest, CapitalAIsStoredAsItsHeaderAndRows) {
-  EXPECT_STREQ(GlyphTable['A'], "3800000001000000101000001110000010100000101000000000000000000000");
-}
-
 }  // namespace

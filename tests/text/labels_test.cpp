@@ -53,30 +53,36 @@ TEST_F(LabelsTest, EachLabelInksItsOwnBoxInBlue) {
   EXPECT_STREQ(TextBuffer, "MERILO");  // the last label drawn stays behind
 }
 
-TEST_F(LabelsTest, CursorLabelIsCutAtTheTopLeftCorner) {
-  DrawLabelsWithCursorAt(0, 0);
-  // Glyph rows 3 to 5 of "Cube" in columns 0 to 14, rows 0 to 2.
-  const std::vector<std::string> expected = {
-      "#...#.#.##..#.#.",
-      "#...#.#.#.#.##..",
-      ".##.###.##....#.",
-      "................",
+// At a corner, the cursor label is cut by the frame's edge: what is left of
+// it is the only ink in the band between that edge and the nearest other
+// label.
+TEST_F(LabelsTest, CursorLabelIsCutAtTheCorners) {
+  struct Case {
+    const char* name;
+    FramePoint cursor;
+    InkBox art;
+    std::vector<std::string> expected;
+    InkBox band;
   };
-  EXPECT_EQ(InkArt(0, 0, 15, 3), expected);
-  EXPECT_EQ(LitPixelsIn({0, 0, 319, 19}), LitPixelsIn({0, 0, 15, 3})) << "ink elsewhere above the top labels";
-}
-
-TEST_F(LabelsTest, CursorLabelIsCutAtTheBottomRightCorner) {
-  DrawLabelsWithCursorAt(320, 240);
-  // Glyph rows 1 and 2 of "KYT" in columns 305 to 315, rows 238 and 239.
-  const std::vector<std::string> expected = {
-      "................",
-      "................",
-      ".#.#.#.#.###....",
-      ".#.#.#.#..#.....",
+  const Case cases[] = {
+      {"glyph rows 3 to 5 of \"Cube\" in columns 0 to 14, rows 0 to 2",
+       {0, 0},
+       {0, 0, 15, 3},
+       {"#...#.#.##..#.#.", "#...#.#.#.#.##..", ".##.###.##....#.", "................"},
+       {0, 0, 319, 19}},
+      {"glyph rows 1 and 2 of \"KYT\" in columns 305 to 315, rows 238 and 239",
+       {320, 240},
+       {304, 236, 319, 239},
+       {"................", "................", ".#.#.#.#.###....", ".#.#.#.#..#....."},
+       {0, 220, 319, 239}},
   };
-  EXPECT_EQ(InkArt(304, 236, 319, 239), expected);
-  EXPECT_EQ(LitPixelsIn({0, 220, 319, 239}), LitPixelsIn({304, 236, 319, 239})) << "ink elsewhere below the help line";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fill(image_.begin(), image_.end(), 0);
+    DrawLabelsWithCursorAt(c.cursor.x, c.cursor.y);
+    EXPECT_EQ(InkArt(c.art.left, c.art.top, c.art.right, c.art.bottom), c.expected);
+    EXPECT_EQ(LitPixelsIn(c.band), LitPixelsIn(c.art)) << "ink elsewhere in the band";
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,12 +11,13 @@
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    work_ = MakeTemporaryFolder();
-    capture_ = MakeTemporaryFolder();
+    work_ = MakeWorkDirectory("kytcube-render-test");
+    capture_ = MakeWorkDirectory("kytcube-render-test");
+    ASSERT_FALSE(work_.empty() || capture_.empty()) << "cannot make the test's folders";
   }
   void TearDown() override {
-    std::filesystem::remove_all(work_);
-    std::filesystem::remove_all(capture_);
+    RemoveWorkDirectory(work_);
+    RemoveWorkDirectory(capture_);
   }
 
   ProcessResult Render(const std::vector<std::string>& arguments) { return RunRender(arguments, work_, capture_); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 struct ProcessResult {
   int exitStatus;  // -1 when the program did not exit normally in time
   std::string out;
@@ -35,11 +37,7 @@ ProcessResult WaitForProgram(const StartedProgram& program);
 ProcessResult RunRender(const std::vector<std::string>& arguments, const std::string& workDir,
                         const std::string& captureDir);
 
-std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& contents);
 
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> ListFolder(const std::string& path);
-
-// A new empty folder under the system's temporary folder.
-std::string MakeTemporaryFolder();

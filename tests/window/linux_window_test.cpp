@@ -9,6 +9,7 @@
 
 #include "tests/window/harness/child_process.h"
 #include "tests/window/harness/deadline.h"
+#include "tests/window/harness/program_window_test.h"
 #include "tests/window/harness/shown_frame.h"
 #include "tests/window/harness/virtual_screen.h"
 #include "tests/window/harness/x_input.h"
@@ -19,45 +20,19 @@
 constexpr int kScreenWidth = 2048;
 constexpr int kScreenHeight = 1536;
 
-static WindowGeometry CentredWindow(int scale) {
-  const int width = 320 * scale;
-  const int height = 240 * scale;
-  return {kScreenWidth / 2 - width / 2, kScreenHeight / 2 - height / 2, width, height};
-}
-
-class LinuxWindowTest : public ::testing::Test {
+class LinuxWindowTest : public ProgramWindowTest {
  protected:
-  void SetUp() override {
-    workDirectory = MakeWorkDirectory("kytcube-window");
-    ASSERT_FALSE(workDirectory.empty()) << "cannot make a directory for the test's files";
-    screen = StartDrivenScreen(kScreenWidth, kScreenHeight, workDirectory);
-    ASSERT_NE(screen.display, nullptr) << screen.error;
-  }
+  LinuxWindowTest()
+      : ProgramWindowTest({"kytcube-window", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds,
+                           kFrameMatchMilliseconds}) {}
 
-  void TearDown() override {
-    if (screen.display != nullptr) ReleaseEverything(screen.display);
-    KillProgram(program);
-    StopVirtualScreen(screen);
-    if (!HasFailure()) RemoveWorkDirectory(workDirectory);
-  }
+  std::string Report() override { return ProgramReport(program); }
 
   // Starts the program with the cursor at (cursorX, cursorY) and waits for
   // its window at scale 3.
   void StartProgramWithWindow(int cursorX, int cursorY) {
-    MoveCursor(screen.display, cursorX, cursorY);
-    program = StartProgram({LinuxProgramPath()}, ProgramEnvironment(screen.name), workDirectory + "/kytcube");
-    ASSERT_GT(program.pid, 0) << program.error;
-    window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(kWindowOpensMilliseconds));
-    ASSERT_NE(window, None) << "no window titled KYT within " << kWindowOpensMilliseconds << " ms; "
-                            << ProgramReport(program);
-  }
-
-  // Waits for the window to show the frame for the cursor at `scale`.
-  ShownFrame ExpectFrame(int scale) {
-    const ShownFrame shown = WaitForExpectedFrame(screen.display, "KYT", scale, DeadlineIn(kFrameMatchMilliseconds),
-                                                  workDirectory + "/failed-shot.ppm");
-    EXPECT_TRUE(shown.matched) << shown.detail << "; " << ProgramReport(program);
-    return shown;
+    ProgramWindowTest::StartProgramWithWindow({LinuxProgramPath()}, ProgramEnvironment(screen.name), cursorX,
+                                              cursorY);
   }
 
   // Ends the program with Esc, as a user would, and expects a clean end: in
@@ -71,11 +46,6 @@ class LinuxWindowTest : public ::testing::Test {
     EXPECT_EQ(ProgramErrorBoxes(program), "");
     EXPECT_EQ(ReadProgramErrors(program).find("Sanitizer"), std::string::npos) << ReadProgramErrors(program);
   }
-
-  std::string workDirectory;
-  VirtualScreen screen = {{-1, false, -1, "", "", ""}, nullptr, "", 0, 0, ""};
-  ChildProcess program = {-1, false, -1, "", "", ""};
-  Window window = None;
 };
 
 TEST_F(LinuxWindowTest, OpensBorderlessCentredAtScaleThree) {
@@ -229,10 +199,20 @@ TEST_F(LinuxWindowTest, HeldScaleKeyReopensTheWindowWithoutGrowing) {
   ExpectCleanEndOnEsc();
 }
 
-// M at scale 3 with the cursor left of and above the centred window.
+static bool WaitForCursorShown(Display* display, bool shown, Deadline deadline) {
+  while (CursorIsShown(display) != shown) {
+    if (HasPassed(deadline)) return false;
+    PauseBriefly(20);
+  }
+  return true;
+}
+
+// M at scale 3 with the cursor left of and above the centred window. The
+// label at the cursor stands for the pointer until M shows it again.
 TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
   ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
   ASSERT_TRUE(ExpectFrame(3).matched);
+  EXPECT_FALSE(CursorIsShown(screen.display)) << "the pointer shows over the window";
   MoveCursor(screen.display, 300, 200);
   PressKey(screen.display, XK_m);
   const WindowGeometry moved = {300, 200, 960, 720};
@@ -242,6 +222,8 @@ TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
   const ShownFrame shown = ExpectFrame(3);
   EXPECT_EQ(Describe(shown.geometry), Describe(moved));
   EXPECT_EQ(Describe(shown.mouse), Describe(FrameMouse{0, 0}));
+  EXPECT_TRUE(WaitForCursorShown(screen.display, true, DeadlineIn(kFrameMatchMilliseconds)))
+      << "the pointer is still hidden after M";
   ExpectCleanEndOnEsc();
 }
 

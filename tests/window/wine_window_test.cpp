@@ -9,6 +9,7 @@
 
 #include "tests/window/harness/child_process.h"
 #include "tests/window/harness/deadline.h"
+#include "tests/window/harness/program_window_test.h"
 #include "tests/window/harness/shown_frame.h"
 #include "tests/window/harness/virtual_screen.h"
 #include "tests/window/harness/wine_session.h"
@@ -27,14 +28,12 @@ constexpr int kQuitMilliseconds = 5000;
 
 static std::string WindowsProgramPath() { return std::string(KYTCUBE_WINDOWS_BUILD_DIR) + "/kytcube.exe"; }
 
-static WindowGeometry CentredWindow(int scale) {
-  const int width = 320 * scale;
-  const int height = 240 * scale;
-  return {kScreenWidth / 2 - width / 2, kScreenHeight / 2 - height / 2, width, height};
-}
-
-class WineWindowTest : public ::testing::Test {
+class WineWindowTest : public ProgramWindowTest {
  protected:
+  WineWindowTest()
+      : ProgramWindowTest({"kytcube-wine-test", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds,
+                           kFrameMatchMilliseconds}) {}
+
   static void SetUpTestSuite() {
     suiteDirectory = MakeWorkDirectory("kytcube-wine");
     if (suiteDirectory.empty()) {
@@ -68,50 +67,29 @@ class WineWindowTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(suiteProblem, "");
-    workDirectory = MakeWorkDirectory("kytcube-wine-test");
-    ASSERT_FALSE(workDirectory.empty());
-    screen = StartDrivenScreen(kScreenWidth, kScreenHeight, workDirectory);
-    ASSERT_NE(screen.display, nullptr) << screen.error;
+    ProgramWindowTest::SetUp();
   }
 
-  void TearDown() override {
-    if (screen.display != nullptr) ReleaseEverything(screen.display);
+  void EndProgram() override {
     KillProgram(program);
     EndWineServer(suiteDirectory + "/prefix", workDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
-    StopVirtualScreen(screen);
-    if (!HasFailure()) RemoveWorkDirectory(workDirectory);
   }
 
-  std::string Report() {
+  std::string Report() override {
     WaitForExit(program, Deadline());
     const std::string state = program.exited ? "ended with status " + std::to_string(program.exitStatus) : "runs";
     return "kytcube.exe " + state + "; Wine said: " + ReadProgramErrors(program);
   }
 
+  // The cursor starts at the screen's centre.
   void StartProgramWithWindow() {
-    MoveCursor(screen.display, kScreenWidth / 2, kScreenHeight / 2);
-    const auto started = std::chrono::steady_clock::now();
-    program = StartProgram({"wine", WindowsProgramPath()}, WineEnvironment(suiteDirectory + "/prefix", screen.name),
-                           workDirectory + "/kytcube");
-    ASSERT_GT(program.pid, 0) << program.error << " (Wine comes with Debian's wine and wine32 packages)";
-    window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(kWindowOpensMilliseconds));
-    ASSERT_NE(window, None) << "no window titled KYT within " << kWindowOpensMilliseconds << " ms; " << Report();
-    std::printf("the window appeared %.1f s after the start\n", MillisecondsSince(started) / 1000);
-  }
-
-  ShownFrame ExpectFrame(int scale) {
-    const ShownFrame shown = WaitForExpectedFrame(screen.display, "KYT", scale, DeadlineIn(kFrameMatchMilliseconds),
-                                                  workDirectory + "/failed-shot.ppm");
-    EXPECT_TRUE(shown.matched) << shown.detail << "; " << Report();
-    return shown;
+    ProgramWindowTest::StartProgramWithWindow({"wine", WindowsProgramPath()},
+                                              WineEnvironment(suiteDirectory + "/prefix", screen.name),
+                                              kScreenWidth / 2, kScreenHeight / 2);
   }
 
   static std::string suiteDirectory;
   static std::string suiteProblem;
-  std::string workDirectory;
-  VirtualScreen screen = {{-1, false, -1, "", "", ""}, nullptr, "", 0, 0, ""};
-  ChildProcess program = {-1, false, -1, "", "", ""};
-  Window window = None;
 };
 
 std::string WineWindowTest::suiteDirectory;

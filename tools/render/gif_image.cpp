@@ -96,7 +96,7 @@ bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
       EGifPutImageDesc(gif, 0, 0, width, kFrameHeight * scale, false, &palette) == GIF_ERROR) {
     return Fail(error);
   }
-  static GifPixelType line[kFrameWidth * kMaxRenderScale];
+  static GifPixelType line[kFrameWidth * kLargestDisplayScale];
   for (int32_t y = 0; y < kFrameHeight; ++y) {
     const GifPixelType* source = PixelIndex + y * kFrameWidth;
     for (int32_t x = 0; x < width; ++x) line[x] = source[x / scale];

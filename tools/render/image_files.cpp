@@ -6,7 +6,7 @@
 #include "tools/render/render_options.h"
 
 // One row at the largest scale, reused for every row of every frame.
-static uint8_t ScaledRow[kFrameRowBytes * kMaxRenderScale];
+static uint8_t ScaledRow[kFrameRowBytes * kLargestDisplayScale];
 
 const uint8_t* ScaledImageRow(int32_t y, int32_t scale) {
   // The shown image's top row is stored last.
@@ -54,16 +54,9 @@ bool WriteVertexList(std::FILE* file, int64_t frame) {
                    static_cast<double>(ViewAngles.pitchAngle), static_cast<double>(ViewAngles.spinAngle)) < 0) {
     return false;
   }
-  for (int32_t v = 0; v < kCubeVertexCount; ++v) {
-    if (!WriteVertexLine(file, kCubeSlot, v)) return false;
-  }
-  for (int32_t s = kFirstNearStarSlot; s <= kLastNearStarSlot; ++s) {
-    if (!WriteVertexLine(file, s, 0)) return false;
-  }
-  for (int32_t s = kFirstFarStarSlot; s <= kLastFarStarSlot; ++s) {
-    if (!WriteVertexLine(file, s, 0)) return false;
-  }
-  return true;
+  bool written = true;
+  ForEachLiveVertex([&](int32_t slot, int32_t index) { written = written && WriteVertexLine(file, slot, index); });
+  return written;
 }
 
 bool StartImageFile(std::FILE* file, const RenderOptions& options, std::string& error) {

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <string>
 
-constexpr int32_t kMaxRenderScale = 5;
-
 struct RenderOptions;
 
 // An output file is started, given its frames (one, or all of a run for

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "raster/framebuffer.h"
-#include "tools/render/image_files.h"
 #include "tools/render/message_text.h"
 
 const char kRenderUsage[] =
@@ -130,7 +129,7 @@ static bool ApplyOption(const std::string& name, const std::string& value, Rende
   } else if (name == "--mouse") {
     return ParseMouse(value, options.mouseX, options.mouseY);
   } else if (name == "--scale") {
-    if (!ParseIntegerInRange(value, 1, kMaxRenderScale, number)) return false;
+    if (!ParseIntegerInRange(value, 1, kLargestDisplayScale, number)) return false;
     options.scale = static_cast<int32_t>(number);
   } else if (name == "--format") {
     return ParseFormat(value, options.format);

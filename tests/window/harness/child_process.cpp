@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,7 +52,6 @@ static std::string FindOnPath(const std::string& name) {
   return "";
 }
 
-bool IsOnPath(const std::string& name) { return !FindOnPath(name).empty(); }
 
 // Only async-signal-safe calls between fork and exec: the child reports a
 // failed exec by writing errno into a pipe that exec would have closed.
@@ -152,13 +150,6 @@ void StopProgram(ChildProcess& child, Deadline deadline) {
   if (!WaitForExit(child, deadline)) KillProgram(child);
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
 std::string ReadProgramOutput(const ChildProcess& child) { return ReadWholeFile(child.outputPath); }
 std::string ReadProgramErrors(const ChildProcess& child) { return ReadWholeFile(child.errorPath); }
 
@@ -171,15 +162,3 @@ long ResidentKilobytes(pid_t pid) {
   return -1;
 }
 
-std::string MakeWorkDirectory(const std::string& prefix) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" + prefix + "-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return "";
-  return pattern;
-}
-
-void RemoveWorkDirectory(const std::string& path) {
-  if (path.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
 #include "tests/window/harness/deadline.h"
 
 struct ChildProcess {
@@ -49,12 +50,3 @@ std::string ReadProgramErrors(const ChildProcess& child);
 // VmRSS of a running process in kilobytes, -1 when it cannot be read.
 long ResidentKilobytes(pid_t pid);
 
-// Whether an executable of this name is found in PATH.
-bool IsOnPath(const std::string& name);
-
-// A fresh directory under TMPDIR (or /tmp) for one test's files, and its
-// removal with everything in it.
-std::string MakeWorkDirectory(const std::string& prefix);
-void RemoveWorkDirectory(const std::string& path);
-
-std::string ReadWholeFile(const std::string& path);

@@ -40,7 +40,8 @@ static int ReadDisplayNumber(int descriptor, ChildProcess& server, Deadline dead
   return std::atoi(text.c_str());
 }
 
-VirtualScreen StartVirtualScreen(int width, int height, const std::string& workDirectory) {
+VirtualScreen StartVirtualScreen(int width, int height, const std::string& workDirectory,
+                                 const std::vector<std::string>& serverArguments) {
   VirtualScreen screen = {{-1, false, -1, "", "", ""}, nullptr, "", width, height, ""};
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
@@ -48,8 +49,9 @@ VirtualScreen StartVirtualScreen(int width, int height, const std::string& workD
     return screen;
   }
   const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  screen.server = StartProgram({"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp", "-noreset"},
-                               EnvironmentWith({}), workDirectory + "/xvfb", report[1]);
+  std::vector<std::string> argv = {"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-nolisten", "tcp", "-noreset"};
+  argv.insert(argv.end(), serverArguments.begin(), serverArguments.end());
+  screen.server = StartProgram(argv, EnvironmentWith({}), workDirectory + "/xvfb", report[1]);
   close(report[1]);
   if (screen.server.pid < 0) {
     close(report[0]);
@@ -76,8 +78,9 @@ VirtualScreen StartVirtualScreen(int width, int height, const std::string& workD
   return screen;
 }
 
-VirtualScreen StartDrivenScreen(int width, int height, const std::string& workDirectory) {
-  VirtualScreen screen = StartVirtualScreen(width, height, workDirectory);
+VirtualScreen StartDrivenScreen(int width, int height, const std::string& workDirectory,
+                                const std::vector<std::string>& serverArguments) {
+  VirtualScreen screen = StartVirtualScreen(width, height, workDirectory, serverArguments);
   if (screen.display == nullptr) return screen;
   TolerateVanishingWindows();
   if (!HasTestExtension(screen.display)) {

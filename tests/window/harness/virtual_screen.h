@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/window/harness/child_process.h"
 
@@ -19,12 +20,16 @@ struct VirtualScreen {
 
 // Starts Xvfb with one 24-bit screen of this size in workDirectory (its log
 // goes there) and waits, for at most a few seconds, until it answers.
-VirtualScreen StartVirtualScreen(int width, int height, const std::string& workDirectory);
+// serverArguments go to Xvfb as well, such as "-extension" "GLX" to leave
+// an extension out.
+VirtualScreen StartVirtualScreen(int width, int height, const std::string& workDirectory,
+                                 const std::vector<std::string>& serverArguments = {});
 
 // The same, ready for a test that drives programs on it: windows vanishing
 // under the test's queries are tolerated, and XTest must be there. When it
 // is not, the screen is stopped and the error says so.
-VirtualScreen StartDrivenScreen(int width, int height, const std::string& workDirectory);
+VirtualScreen StartDrivenScreen(int width, int height, const std::string& workDirectory,
+                                const std::vector<std::string>& serverArguments = {});
 
 // Closes the connection and ends the server; safe to call twice and after a
 // failed start.

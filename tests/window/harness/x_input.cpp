@@ -1,6 +1,7 @@
 #include "tests/window/harness/x_input.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 bool HasTestExtension(Display* display) {
@@ -53,4 +54,17 @@ bool ReadCursorPosition(Display* display, int& x, int& y) {
 std::string KeyName(KeySym key) {
   const char* name = XKeysymToString(key);
   return name != nullptr ? name : "?";
+}
+
+bool CursorIsShown(Display* display) {
+  int eventBase = 0;
+  int errorBase = 0;
+  if (!XFixesQueryExtension(display, &eventBase, &errorBase)) return false;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image == nullptr) return false;
+  bool shown = false;
+  const size_t pixels = static_cast<size_t>(image->width) * image->height;
+  for (size_t i = 0; i < pixels && !shown; ++i) shown = (image->pixels[i] >> 24) != 0;  // alpha, in ARGB
+  XFree(image);
+  return shown;
 }

@@ -22,4 +22,9 @@ void ReleaseEverything(Display* display);
 // The cursor position on the root window.
 bool ReadCursorPosition(Display* display, int& x, int& y);
 
+// Whether the pointer is shown where it is now: some pixel of the cursor
+// image that the server draws there is not transparent. Read through the
+// XFixes extension; false when the server has none.
+bool CursorIsShown(Display* display);
+
 std::string KeyName(KeySym key);
