@@ -169,7 +169,7 @@ check_package() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$(basename "$deb")" ||
     fail "package: apt-get could not install it"
   # The renderer with only what the package pulled in.
-  in_root "$root" bash -c 'set -e; cd /root; kytcube-render --version
+  in_root "$root" bash -c 'set -e; cd /root; kytcube-render --help >/dev/null
     kytcube-render --frame 30 --scale 2 --out frame.png' || fail "package: kytcube-render failed"
   is_png_of "$root/root/frame.png" 640 480 || fail "package: kytcube-render wrote no 640 x 480 picture"
   # The virtual X server and the tools that drive it are the check's, not

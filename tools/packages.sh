@@ -26,6 +26,7 @@ test_packages=(
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
   desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
   debootstrap                                  # the fresh-machine check
+  emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
 )
 
 case "${1:-}" in

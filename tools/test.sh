@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds kytcube and runs every test: the 32-bit Windows build (its program
-# and renderer are tested under Wine), the normal build, and the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# and renderer are tested under Wine), the web build (tested in headless
+# Chromium and under Node), the normal build, and the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then makes the .deb
+# and the Windows zip and checks the .deb with lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,10 +12,14 @@ bash tools/packages.sh test
 # Here every test must run: a missing package or Windows build is an error,
 # not a part left out or a test skipped.
 export KYTCUBE_REQUIRE_WINDOWS_BUILD=1
+export KYTCUBE_REQUIRE_WEB_BUILD=1
 jobs=$(nproc)
 echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+echo "== web build"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
 for preset in default asan; do
   echo "== $preset build"
   cmake --preset "$preset" -DKYTCUBE_BUILD_TESTS=ON >/dev/null
@@ -21,3 +27,14 @@ for preset in default asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The packages, from the builds above: the .deb must have no lintian errors.
+echo "== packages"
+cpack --preset default
+cpack --preset windows
+lintian --fail-on error build/default/kytcube_*_amd64.deb
+zip_files=$(cmake -E tar tf build/windows/kytcube-*-windows-x86.zip | LC_ALL=C sort | tr '\n' ' ')
+if [ "$zip_files" != "README.txt kytcube-render.exe kytcube.exe " ]; then
+  echo "The Windows zip holds: $zip_files" >&2
+  exit 1
+fi

@@ -59,7 +59,7 @@ TEST_F(LinuxMessageBoxTest, DestroyedBoxesCountAsDismissed) {
   ASSERT_NO_FATAL_FAILURE(DestroyBox("SHUTDOWN ERROR"));
   ReleaseKey(screen.display, XK_Escape);
 
-  ASSERT_TRUE(WaitForExit(program, DeadlineIn(kQuitMilliseconds * kSlowdown)))
+  ASSERT_TRUE(WaitForExit(program, DeadlineIn(kWindowOpensMilliseconds)))
       << "still running after its last box was destroyed; " << ProgramReport(program);
   EXPECT_EQ(program.exitStatus, 0) << ProgramReport(program);
   EXPECT_EQ(ProgramErrorBoxes(program),

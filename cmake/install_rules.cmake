@@ -1,0 +1,92 @@
+# What `cmake --install` puts under the prefix, and the packages CPack makes
+# of it: on Linux a .deb, for Windows a zip of the two programs.
+include(GNUInstallDirs)
+
+# The same directory modes in a package whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(WIN32)
+  install(TARGETS kytcube kytcube-render RUNTIME DESTINATION .)
+  set(VERSION ${PROJECT_VERSION})
+  configure_file(tools/install/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+else()
+  install(TARGETS kytcube kytcube-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES tools/install/kytcube.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+  # The icon is a frame of the demo itself: kytcube-render draws it, and
+  # ImageMagick cuts the square around the cube and scales it to each of
+  # the theme's sizes. -strip leaves out the time stamps, so a rebuild
+  # makes the same files.
+  find_program(KYTCUBE_CONVERT convert)
+  if(NOT KYTCUBE_CONVERT)
+    message(FATAL_ERROR "The icon is made with ImageMagick's convert: install Debian's imagemagick")
+  endif()
+  set(icon_dir ${PROJECT_BINARY_DIR}/icons)
+  add_custom_command(OUTPUT ${icon_dir}/frame.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+    COMMAND kytcube-render --frame 30 --mouse 200,80 --scale 3 --out ${icon_dir}/frame.png
+    DEPENDS kytcube-render
+    COMMENT "Drawing the icon's frame")
+  set(icon_files "")
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(icon ${icon_dir}/${size}x${size}/kytcube.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/${size}x${size}
+      COMMAND ${KYTCUBE_CONVERT} ${icon_dir}/frame.png -crop 300x300+320+215 +repage
+              -resize ${size}x${size} -strip ${icon}
+      DEPENDS ${icon_dir}/frame.png)
+    list(APPEND icon_files ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+
+  # Man pages carry the version and are installed compressed, as Debian's
+  # are; gzip -n keeps the time stamp out.
+  set(man_files "")
+  set(VERSION ${PROJECT_VERSION})
+  foreach(page kytcube.6 kytcube-render.1)
+    string(REGEX REPLACE ".*\\." "" section ${page})
+    configure_file(docs/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.gz
+      COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/man/${page} > ${PROJECT_BINARY_DIR}/man/${page}.gz
+      DEPENDS ${PROJECT_BINARY_DIR}/man/${page})
+    list(APPEND man_files ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  endforeach()
+
+  # Debian wants a copyright file and a compressed change log beside them.
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/tools/install/changelog > ${PROJECT_BINARY_DIR}/doc/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/install/changelog)
+  install(FILES tools/install/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  add_custom_target(kytcube_install_files ALL DEPENDS ${icon_files} ${man_files} ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+endif()
+
+set(CPACK_PACKAGE_NAME kytcube)
+set(CPACK_PACKAGE_VENDOR "the kytcube developers")
+set(CPACK_PACKAGE_CONTACT "kytcube developers <kytcube@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "green wireframe cube among stars, drawn in software")
+set(CPACK_PACKAGE_DESCRIPTION "kytcube draws every frame itself into a 320 x 240 image: a green
+wireframe cube inside two clouds of star points, turned by the mouse and
+by time, with four labels in a bitmap font. OpenGL only magnifies the
+image and shows it in a borderless window. kytcube-render writes the same
+frames as images without a window.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x86)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The libraries the programs link, as dpkg-shlibdeps finds them.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)

@@ -1,0 +1,150 @@
+// Pixel formats, rendering contexts and the buffer swap. A canvas has one
+// WebGL context for its whole life, made when its pixel format is set; a
+// rendering context takes it over, and releases it as soon as it is deleted,
+// since browsers keep only a few contexts alive and a held scale key makes
+// a new one in every frame.
+#include <emscripten.h>
+
+#include "platform/web/web_gl.h"
+#include "platform/web/web_window.h"
+
+constexpr int kMaxContexts = 16;
+constexpr int kOnlyFormat = 1;
+
+static GlContextRecord Contexts[kMaxContexts];
+static uintptr_t NextContextHandle = 0x100000;
+GlContextRecord* CurrentGl = nullptr;
+
+// The descriptor's wishes in WebGL's terms. The colour buffer is always RGB
+// of 8 bits each, whatever depth is asked for. A single-buffered format keeps
+// what was drawn, as its front buffer would; a double-buffered one is shown
+// and begun anew at every swap.
+EM_JS(bool, MakeCanvasContext, (int windowHandle, bool alpha, bool depth, bool stencil, bool singleBuffered), {
+  const canvas = Module.canvases[windowHandle];
+  const gl = canvas.getContext('webgl', {
+    alpha : alpha,
+    depth : depth,
+    stencil : stencil,
+    antialias : false,
+    preserveDrawingBuffer : singleBuffered,
+    powerPreference : 'low-power'
+  });
+  if (!gl) return false;
+  canvas.gl = gl;
+  return true;
+});
+
+// A canvas's context is handed to one rendering context only; once that
+// is deleted, the canvas has none left to give.
+EM_JS(bool, TakeCanvasContext, (int windowHandle, int contextHandle), {
+  const canvas = Module.canvases[windowHandle];
+  if (!canvas.gl) return false;
+  Module.contexts = Module.contexts || {};
+  Module.contexts[contextHandle] = canvas.gl;
+  canvas.gl = null;
+  return true;
+});
+
+EM_JS(void, MakeContextCurrent, (int contextHandle), {
+  Module.gl = contextHandle != 0 ? Module.contexts[contextHandle] : null;
+});
+
+EM_JS(void, ReleaseContext, (int contextHandle), {
+  const gl = Module.contexts[contextHandle];
+  delete Module.contexts[contextHandle];
+  if (Module.gl === gl) Module.gl = null;
+  const loser = gl.getExtension('WEBGL_lose_context');
+  if (loser) loser.loseContext();
+});
+
+// Waits for the browser's next display frame. The page is drawn only while
+// the program is suspended here, so the frame loop is paced by the display.
+// The count of frames shown, and when the first was, are there for whoever
+// measures the page.
+EM_ASYNC_JS(void, WaitForNextDisplayFrame, (), {
+  Module.framesShown = (Module.framesShown || 0) + 1;
+  if (Module.framesShown == 1) Module.firstFrameShownAt = performance.now();
+  await new Promise(requestAnimationFrame);
+});
+
+static GlContextRecord* FindContextRecord(HGLRC renderContext) {
+  const uintptr_t handle = reinterpret_cast<uintptr_t>(renderContext);
+  if (handle == 0) return nullptr;
+  for (GlContextRecord& record : Contexts) {
+    if (record.inUse && record.handle == handle) return &record;
+  }
+  return nullptr;
+}
+
+// Every request is met by the one RGBA format a canvas offers.
+int WINAPI ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor) {
+  if (FindWindowRecordByDeviceContext(deviceContext) == nullptr || descriptor == nullptr) return 0;
+  return descriptor->iPixelType == PFD_TYPE_RGBA ? kOnlyFormat : 0;
+}
+
+// A window's pixel format is set once. Fails when the browser gives the
+// canvas no WebGL context.
+BOOL WINAPI SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* descriptor) {
+  WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  if (window == nullptr || format != kOnlyFormat || descriptor == nullptr) return FALSE;
+  if (window->hasPixelFormat) return TRUE;
+  const bool singleBuffered = (descriptor->dwFlags & PFD_DOUBLEBUFFER) == 0;
+  if (!MakeCanvasContext(static_cast<int>(window->handle), descriptor->cAlphaBits > 0, descriptor->cDepthBits > 0,
+                         descriptor->cStencilBits > 0, singleBuffered)) {
+    return FALSE;
+  }
+  window->hasPixelFormat = true;
+  return TRUE;
+}
+
+HGLRC WINAPI wglCreateContext(HDC deviceContext) {
+  const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  if (window == nullptr || !window->hasPixelFormat) return nullptr;
+  for (GlContextRecord& record : Contexts) {
+    if (record.inUse) continue;
+    const uintptr_t handle = NextContextHandle++;
+    if (!TakeCanvasContext(static_cast<int>(window->handle), static_cast<int>(handle))) return nullptr;
+    record = {};
+    record.inUse = true;
+    record.handle = handle;
+    record.windowHandle = window->handle;
+    ResetGlState(record);
+    return reinterpret_cast<HGLRC>(record.handle);
+  }
+  return nullptr;
+}
+
+// With no context, whatever is current stops being current, and the device
+// context does not matter.
+BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
+  if (renderContext == nullptr) {
+    CurrentGl = nullptr;
+    MakeContextCurrent(0);
+    return TRUE;
+  }
+  GlContextRecord* context = FindContextRecord(renderContext);
+  const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  if (context == nullptr || window == nullptr || window->handle != context->windowHandle) return FALSE;
+  CurrentGl = context;
+  MakeContextCurrent(static_cast<int>(context->handle));
+  return TRUE;
+}
+
+// A context that is current stops being current first, as on Windows.
+BOOL WINAPI wglDeleteContext(HGLRC renderContext) {
+  GlContextRecord* record = FindContextRecord(renderContext);
+  if (record == nullptr) return FALSE;
+  if (CurrentGl == record) CurrentGl = nullptr;
+  ReleaseContext(static_cast<int>(record->handle));
+  *record = {};
+  return TRUE;
+}
+
+// The browser shows what was drawn once the program yields to it, so the
+// swap is that yield. It yields also without a window to show, or the frame
+// loop would never let the page run again.
+BOOL WINAPI SwapBuffers(HDC deviceContext) {
+  const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  WaitForNextDisplayFrame();
+  return window != nullptr && window->hasPixelFormat ? TRUE : FALSE;
+}

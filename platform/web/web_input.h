@@ -1,0 +1,6 @@
+// The page's key, button and pointer events, kept as the state that the
+// program polls.
+#pragma once
+
+// Starts listening on the page; before the program starts.
+extern "C" void ListenToPageInput();

@@ -1,0 +1,222 @@
+// Windows as canvas elements placed in the page: creation with the messages
+// Windows sends during it, destruction, the rectangle, moving, showing,
+// raising and the keyboard focus, and the window's own device context.
+#include "platform/web/web_window.h"
+
+#include <emscripten.h>
+#include <strings.h>
+
+#include <cstdio>
+
+WindowRecord Windows[kMaxWindows];
+
+constexpr int kHideCommand = 0;  // SW_HIDE; every other command shows
+constexpr WPARAM kSizeRestored = 0;
+constexpr LRESULT kCreationRefused = -1;
+
+static uintptr_t NextHandle = 0x1000;
+
+// The canvas is fixed to the viewport, so its place in the page is its place
+// on the screen. Its drawing buffer has one pixel per page pixel, the
+// window's own pixels; the browser maps those onto the display's pixels
+// without smoothing (the page's style sheet asks for that).
+EM_JS(void, AddCanvas, (int handle, const char* title), {
+  const canvas = document.createElement('canvas');
+  canvas.tabIndex = -1;
+  Module.canvases = Module.canvases || {};
+  Module.canvases[handle] = canvas;
+  document.title = UTF8ToString(title);
+  document.body.append(canvas);
+});
+
+EM_JS(void, PlaceCanvas, (int handle, int x, int y, int width, int height), {
+  const canvas = Module.canvases[handle];
+  canvas.style.left = x + 'px';
+  canvas.style.top = y + 'px';
+  canvas.style.width = width + 'px';
+  canvas.style.height = height + 'px';
+  // Setting a size, even the same one, would clear the drawing buffer.
+  if (canvas.width != width) canvas.width = width;
+  if (canvas.height != height) canvas.height = height;
+});
+
+EM_JS(void, RemoveCanvas, (int handle), {
+  Module.canvases[handle].remove();
+  delete Module.canvases[handle];
+});
+
+EM_JS(void, ShowCanvas, (int handle, bool show), { Module.canvases[handle].classList.toggle('shown', show); });
+
+// The canvas comes to the front of the page's other canvases.
+EM_JS(void, RaiseCanvas, (int handle), {
+  Module.topLayer = (Module.topLayer || 0) + 1;
+  Module.canvases[handle].style.zIndex = Module.topLayer;
+});
+
+EM_JS(void, FocusCanvas, (int handle), { Module.canvases[handle].focus({preventScroll : true}); });
+
+static HWND HandleOf(const WindowRecord& record) { return reinterpret_cast<HWND>(record.handle); }
+
+static int JsHandle(const WindowRecord& record) { return static_cast<int>(record.handle); }
+
+WindowRecord* FindWindowRecord(HWND window) {
+  const uintptr_t handle = reinterpret_cast<uintptr_t>(window);
+  if (handle == 0) return nullptr;
+  for (WindowRecord& record : Windows) {
+    if (record.inUse && record.handle == handle) return &record;
+  }
+  return nullptr;
+}
+
+WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext) {
+  const uintptr_t handle = reinterpret_cast<uintptr_t>(deviceContext);
+  if (handle == 0) return nullptr;
+  for (WindowRecord& record : Windows) {
+    if (record.inUse && record.deviceContextHandle == handle) return &record;
+  }
+  return nullptr;
+}
+
+bool ClassHasWindows(const char* className) {
+  for (const WindowRecord& record : Windows) {
+    if (record.inUse && strcasecmp(record.className, className) == 0) return true;
+  }
+  return false;
+}
+
+LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return 0;
+  // The procedure may destroy the window; the record is not touched after.
+  const WNDPROC procedure = record->procedure;
+  return procedure(window, message, wParam, lParam);
+}
+
+static LPARAM PackWords(int low, int high) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low));
+}
+
+// The page draws no frame around a canvas, so the client rectangle is
+// already the outer one for every style.
+BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr ? TRUE : FALSE; }
+
+// Always a top-level window, hidden until shown. Before it returns, the
+// procedure gets WM_CREATE (whose refusal with -1 undoes the creation), then
+// the size and the position.
+HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, int x, int y, int width, int height,
+                            HWND, HMENU, HINSTANCE instance, LPVOID) {
+  const WNDPROC procedure = FindClassProcedure(className, instance);
+  if (procedure == nullptr || width < 0 || height < 0) return nullptr;
+  WindowRecord* record = nullptr;
+  for (WindowRecord& candidate : Windows) {
+    if (!candidate.inUse) {
+      record = &candidate;
+      break;
+    }
+  }
+  if (record == nullptr) return nullptr;
+
+  *record = {};
+  record->inUse = true;
+  record->handle = NextHandle++;
+  record->deviceContextHandle = NextHandle++;
+  record->procedure = procedure;
+  std::snprintf(record->className, sizeof record->className, "%s", className);
+  record->x = x;
+  record->y = y;
+  record->width = width;
+  record->height = height;
+  AddCanvas(JsHandle(*record), windowName != nullptr ? windowName : "");
+  PlaceCanvas(JsHandle(*record), x, y, width, height);
+
+  const HWND window = HandleOf(*record);
+  if (SendToWindow(window, WM_CREATE, 0, 0) == kCreationRefused) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
+  SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
+  return FindWindowRecord(window) != nullptr ? window : nullptr;
+}
+
+BOOL WINAPI DestroyWindow(HWND window) {
+  if (FindWindowRecord(window) == nullptr) return FALSE;
+  SendToWindow(window, WM_DESTROY, 0, 0);
+  WindowRecord* record = FindWindowRecord(window);  // unless the procedure destroyed it already
+  if (record == nullptr) return TRUE;
+  RemoveCanvas(JsHandle(*record));
+  *record = {};
+  return TRUE;
+}
+
+BOOL WINAPI GetWindowRect(HWND window, RECT* rect) {
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr || rect == nullptr) return FALSE;
+  *rect = {record->x, record->y, record->x + record->width, record->y + record->height};
+  return TRUE;
+}
+
+// The procedure hears of the new position and size before the call returns,
+// as on Windows. Nothing needs repainting: the next frame draws it all.
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr || width < 0 || height < 0) return FALSE;
+  const bool moved = record->x != x || record->y != y;
+  const bool resized = record->width != width || record->height != height;
+  record->x = x;
+  record->y = y;
+  record->width = width;
+  record->height = height;
+  PlaceCanvas(JsHandle(*record), x, y, width, height);
+  if (moved) SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
+  if (resized) SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
+  return TRUE;
+}
+
+// Nonzero when the window was shown before the call.
+BOOL WINAPI ShowWindow(HWND window, int command) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return FALSE;
+  const bool wasShown = record->shown;
+  const bool show = command != kHideCommand;
+  if (show == wasShown) return wasShown ? TRUE : FALSE;
+  SendToWindow(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+  record = FindWindowRecord(window);
+  if (record == nullptr) return wasShown ? TRUE : FALSE;
+  record->shown = show;
+  ShowCanvas(JsHandle(*record), show);
+  return wasShown ? TRUE : FALSE;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND window) {
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return FALSE;
+  RaiseCanvas(JsHandle(*record));
+  return TRUE;
+}
+
+// The keys are read from the whole page, whichever element has the focus;
+// the canvas takes it all the same, as a window does. Gives the window that
+// had the focus before, or null.
+HWND WINAPI SetFocus(HWND window) {
+  static HWND focusWindow = nullptr;
+  const HWND previous = FindWindowRecord(focusWindow) != nullptr ? focusWindow : nullptr;
+  const WindowRecord* record = FindWindowRecord(window);
+  if (window != nullptr && record == nullptr) return nullptr;
+  if (record != nullptr) FocusCanvas(JsHandle(*record));
+  focusWindow = window;
+  return previous;
+}
+
+// Every window has its own device context (class style CS_OWNDC), which
+// lives as long as the window; releasing it changes nothing.
+HDC WINAPI GetDC(HWND window) {
+  const WindowRecord* record = FindWindowRecord(window);
+  return record != nullptr ? reinterpret_cast<HDC>(record->deviceContextHandle) : nullptr;
+}
+
+int WINAPI ReleaseDC(HWND window, HDC deviceContext) {
+  const WindowRecord* record = FindWindowRecordByDeviceContext(deviceContext);
+  if (record == nullptr) return 0;
+  return window == nullptr || window == HandleOf(*record) ? 1 : 0;
+}

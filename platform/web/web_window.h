@@ -1,0 +1,38 @@
+// The program's windows as this layer keeps them: one record per window,
+// each shown as a canvas element placed in the page, which stands for the
+// screen. Handles are numbers never given out twice, so a handle that
+// outlived its window finds nothing.
+#pragma once
+
+#include "platform/win32_subset.h"
+
+constexpr int kMaxWindows = 16;
+constexpr int kMaxClassNameLength = 255;
+
+struct WindowRecord {
+  bool inUse;
+  uintptr_t handle;  // also the canvas's key on the page's side
+  uintptr_t deviceContextHandle;
+  WNDPROC procedure;
+  char className[kMaxClassNameLength + 1];
+  int x;  // in page pixels; the outer and the client rectangle are the same
+  int y;
+  int width;
+  int height;
+  bool shown;
+  bool hasPixelFormat;  // the canvas has its GL context
+};
+
+extern WindowRecord Windows[kMaxWindows];
+
+WindowRecord* FindWindowRecord(HWND window);
+WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
+
+// Calls the window's procedure, as Windows does for a sent message; 0 when
+// the window is gone.
+LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The procedure of a registered class, by name (any case) and instance; null
+// when there is no such class.
+WNDPROC FindClassProcedure(LPCSTR className, HINSTANCE instance);
+bool ClassHasWindows(const char* className);

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# cmake --install into an empty prefix must put exactly the programs, the
+# desktop entry, the icons and the man pages there, each one usable: the
+# entry valid, every icon a PNG of its size, the man pages with the
+# sections a user looks for.
+#
+#   tests/install/check_install.sh BUILD_DIR
+set -euo pipefail
+build_dir=$1
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+icon_sizes="16 22 24 32 48 64 128 256"
+expected=$(
+  {
+    echo bin/kytcube
+    echo bin/kytcube-render
+    echo share/applications/kytcube.desktop
+    for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/kytcube.png"; done
+    echo share/man/man6/kytcube.6.gz
+    echo share/man/man1/kytcube-render.1.gz
+    echo share/doc/kytcube/copyright
+    echo share/doc/kytcube/changelog.gz
+  } | sort
+)
+installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+[[ $installed == "$expected" ]] ||
+  fail "installed files differ from the expected ones:$(diff <(echo "$expected") <(echo "$installed") | grep '^[<>]')"
+
+[[ -x $prefix/bin/kytcube && -x $prefix/bin/kytcube-render ]] || fail "the programs are not executable"
+desktop-file-validate "$prefix/share/applications/kytcube.desktop" || fail "the desktop entry is not valid"
+
+for size in $icon_sizes; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/kytcube.png
+  [[ $(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$icon is not a PNG"
+  [[ $(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }') == "$size $size" ]] ||
+    fail "$icon is not $size x $size"
+done
+
+for page in man6/kytcube.6.gz man1/kytcube-render.1.gz; do
+  text=$(gzip -dc "$prefix/share/man/$page") || fail "$page is not gzip"
+  for section in NAME SYNOPSIS OPTIONS "EXIT STATUS" FILES; do
+    grep -q "^\.SH $section\$" <<<"$text" || fail "$page has no $section section"
+  done
+  grep -q '@VERSION@' <<<"$text" && fail "$page still holds @VERSION@"
+done
+# The two pages name the controls and every option the renderer's help gives.
+grep -q '^\.SH CONTROLS$' <(gzip -dc "$prefix/share/man/man6/kytcube.6.gz") || fail "kytcube.6 has no CONTROLS section"
+render_page=$(gzip -dc "$prefix/share/man/man1/kytcube-render.1.gz" | sed 's/\\-/-/g')
+for option in $("$prefix/bin/kytcube-render" --help | grep -oE '^ +--[a-z]+' | tr -d ' '); do
+  grep -qE "^\.(B|BI) $option( |\$)" <<<"$render_page" || fail "kytcube-render.1 does not describe $option"
+done
+echo "Installed and checked: $(wc -l <<<"$installed") files"
