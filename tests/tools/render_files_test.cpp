@@ -198,9 +198,11 @@ TEST_F(RenderFilesTest, AStopSignalUndoesTheRun) {
                                            "f%d.txt"};
     const StartedProgram program = StartProgram(argv, work_, capture_, false);
     ASSERT_GT(program.pid, 0);
-    // Once a few frames are staged.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ListFolder(work_).size() < 5 && std::chrono::steady_clock::now() < deadline) {
+    // Once a few frames are staged, in the one folder beside f1.txt.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::vector<std::string> names = ListFolder(work_);
+      if (names.size() == 2 && ListFolder(WorkPath(names[0])).size() >= 5) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     kill(program.pid, signal);

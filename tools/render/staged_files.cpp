@@ -7,15 +7,24 @@
 #include "tools/render/message_text.h"
 #include "tools/render/system_files.h"
 
+// One private folder in each folder that receives files, made when its
+// first file is staged.
+struct StagingFolder {
+  std::string parent;
+  std::string path;
+};
+
 struct StagedFile {
   std::string target;  // as the user named it, for messages
   std::string path;    // where the new file goes
-  std::string folder;  // holds "new", and "old" once the file there is kept aside
+  std::string staged;  // its name in the staging folder, without ".new" or ".old"
+  bool exists;         // a file was there, to be kept aside and replaced
   uint32_t mode;
   bool keptAside;
   bool placed;
 };
 
+static std::vector<StagingFolder> Folders;
 // In the order they were opened; rolled back in reverse, so that two
 // targets that are one file return to its first content.
 static std::vector<StagedFile> Staged;
@@ -24,8 +33,21 @@ static std::vector<StagedFile> Staged;
 // one the library allocates, and large enough for few system calls.
 static char StreamBuffer[1 << 16];
 
-static std::string NewName(const StagedFile& file) { return file.folder + "/new"; }
-static std::string OldName(const StagedFile& file) { return file.folder + "/old"; }
+static std::string NewName(const StagedFile& file) { return file.staged + ".new"; }
+static std::string OldName(const StagedFile& file) { return file.staged + ".old"; }
+
+// The staging folder beside `path`; runs mostly write into one folder, so
+// the last one made is tried first.
+static const StagingFolder* StagingFolderFor(const std::string& path) {
+  const std::string parent = FolderOf(path);
+  for (auto folder = Folders.rbegin(); folder != Folders.rend(); ++folder) {
+    if (folder->parent == parent) return &*folder;
+  }
+  StagingFolder made = {parent, ""};
+  if (!MakeStagingFolder(parent, made.path)) return nullptr;
+  Folders.push_back(made);
+  return &Folders.back();
+}
 
 static std::string WriteFailure(const std::string& target, const std::string& reason) {
   if (target == "-") return "cannot write to standard output (" + reason + ")";
@@ -34,7 +56,8 @@ static std::string WriteFailure(const std::string& target, const std::string& re
 }
 
 std::FILE* OpenOutput(const std::string& target, std::string& error) {
-  const OutputTarget facts = target == "-" ? OutputTarget{TargetKind::kStandardOutput, "-", 0, ""} : InspectTarget(target);
+  const OutputTarget facts =
+      target == "-" ? OutputTarget{TargetKind::kStandardOutput, "-", false, 0, ""} : InspectTarget(target);
   if (facts.kind == TargetKind::kStandardOutput) {
     SetStandardOutputBinary();
     return stdout;
@@ -47,10 +70,13 @@ std::FILE* OpenOutput(const std::string& target, std::string& error) {
   if (facts.kind == TargetKind::kStream) {
     file = OpenStream(facts.path);
   } else {
-    StagedFile staged = {target, facts.path, "", facts.mode, false, false};
-    if (MakeStagingFolder(facts.path, staged.folder)) {
-      Staged.push_back(staged);
-      file = CreateStagedFile(NewName(staged));
+    const StagingFolder* folder = StagingFolderFor(facts.path);
+    if (folder != nullptr) {
+      const std::string staged = folder->path + "/" + std::to_string(Staged.size());
+      Staged.push_back({target, facts.path, staged, facts.exists, facts.mode, false, false});
+      uint32_t newFileMode = 0;
+      file = CreateStagedFile(NewName(Staged.back()), newFileMode);
+      if (!facts.exists) Staged.back().mode = newFileMode;
     }
   }
   if (file == nullptr) {
@@ -80,12 +106,19 @@ bool CloseOutput(std::FILE* file, const std::string& target, bool written, std::
   return written;
 }
 
+static void RemoveStagingFolders() {
+  for (const StagingFolder& folder : Folders) RemoveFolder(folder.path);
+  Folders.clear();
+  Staged.clear();
+}
+
 // The file's mode, then what is there kept aside, then the new file over it.
 static bool PlaceFile(StagedFile& file) {
   if (!SetFileMode(NewName(file), file.mode)) return false;
-  errno = 0;
-  file.keptAside = KeepAside(file.path, OldName(file));
-  if (!file.keptAside && errno != ENOENT) return false;
+  if (file.exists) {
+    file.keptAside = KeepAside(file.path, OldName(file));
+    if (!file.keptAside) return false;
+  }
   file.placed = MoveOverTarget(NewName(file), file.path);
   return file.placed;
 }
@@ -99,11 +132,8 @@ bool CommitOutputs(std::string& error) {
     }
   }
   // Every file is in place: what was kept aside is no longer needed.
-  for (const StagedFile& file : Staged) {
-    std::remove(OldName(file).c_str());
-    RemoveFolder(file.folder);
-  }
-  Staged.clear();
+  for (const StagedFile& file : Staged) std::remove(OldName(file).c_str());
+  RemoveStagingFolders();
   return true;
 }
 
@@ -118,7 +148,6 @@ void DiscardOutputs() {
     // the two names, which does nothing.
     std::remove(OldName(*file).c_str());
     std::remove(NewName(*file).c_str());
-    RemoveFolder(file->folder);
   }
-  Staged.clear();
+  RemoveStagingFolders();
 }

@@ -19,21 +19,26 @@ enum class TargetKind {
 struct OutputTarget {
   TargetKind kind;
   std::string path;  // where the data goes: a link's own target for a link to a file
-  uint32_t mode;     // the permissions the file must end with
+  bool exists;       // a file is there now, to be replaced
+  uint32_t mode;     // then its permissions, which the new file keeps
   std::string refusal;  // for kRefused, why
 };
 
 // Looks up `path`.
 OutputTarget InspectTarget(const std::string& path);
 
-// A new folder that only this user can enter, beside the file `path`, for
-// the staged copy of that file. False when it cannot be made.
-bool MakeStagingFolder(const std::string& path, std::string& folder);
+// The folder that holds the file `path`.
+std::string FolderOf(const std::string& path);
+
+// A new folder inside `parent` that only this user can enter, for the files
+// staged beside their targets there. False when it cannot be made.
+bool MakeStagingFolder(const std::string& parent, std::string& folder);
 bool RemoveFolder(const std::string& folder);
 
 // A new file, readable and writable by this user alone; fails when anything
-// at all already has the name.
-std::FILE* CreateStagedFile(const std::string& path);
+// at all already has the name. `newFileMode` receives the permissions that
+// a new file of the user's gets (0666 less the umask).
+std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode);
 
 // An existing device or FIFO, opened for writing without creating or
 // truncating anything.

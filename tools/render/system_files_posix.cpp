@@ -11,18 +11,13 @@
 
 #include "tools/render/message_text.h"
 
-static mode_t NewFileMode() {
-  // umask can only be read by setting it.
-  static const mode_t mask = [] {
-    const mode_t current = umask(0);
-    umask(current);
-    return current;
-  }();
-  return 0666 & ~mask;
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 OutputTarget InspectTarget(const std::string& path) {
-  OutputTarget target = {TargetKind::kRefused, path, 0, ""};
+  OutputTarget target = {TargetKind::kRefused, path, false, 0, ""};
   struct stat facts;
   if (stat(path.c_str(), &facts) != 0) {
     const int reason = errno;
@@ -33,8 +28,18 @@ OutputTarget InspectTarget(const std::string& path) {
     } else if (lstat(path.c_str(), &facts) == 0) {
       target.refusal = "it is a symbolic link to a file that does not exist";
     } else {
+      // Named from its folder's real path, as a file that exists is, so
+      // that all the files of one folder share a staging folder.
+      char* parent = realpath(FolderOf(path).c_str(), nullptr);
+      if (parent == nullptr) {
+        target.refusal = ErrorText(errno);
+        return target;
+      }
+      const size_t slash = path.rfind('/');
       target.kind = TargetKind::kFile;
-      target.mode = NewFileMode();
+      target.path = std::string(parent) + (parent[1] == '\0' ? "" : "/") +
+                    (slash == std::string::npos ? path : path.substr(slash + 1));
+      std::free(parent);
     }
     return target;
   }
@@ -57,14 +62,12 @@ OutputTarget InspectTarget(const std::string& path) {
     target.refusal = ErrorText(errno);
     return target;
   }
-  target = {TargetKind::kFile, real, static_cast<uint32_t>(facts.st_mode & 07777), ""};
+  target = {TargetKind::kFile, real, true, static_cast<uint32_t>(facts.st_mode & 07777), ""};
   std::free(real);
   return target;
 }
 
-bool MakeStagingFolder(const std::string& path, std::string& folder) {
-  const size_t slash = path.rfind('/');
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+bool MakeStagingFolder(const std::string& parent, std::string& folder) {
   folder = parent + (parent == "/" ? "" : "/") + ".kytcube-render-XXXXXX";
   return mkdtemp(folder.data()) != nullptr;
 }
@@ -79,8 +82,18 @@ static std::FILE* OpenDescriptor(const std::string& path, int flags, mode_t mode
   return file;
 }
 
-std::FILE* CreateStagedFile(const std::string& path) {
-  return OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+// Created with the usual 0666, so that the umask shows in the mode it gets
+// (reading the umask itself is not reliable everywhere this builds), then
+// made 0600 at once. The folder it is in is private all the while.
+std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode) {
+  std::FILE* file = OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  struct stat facts;
+  if (file == nullptr || fstat(fileno(file), &facts) != 0 || fchmod(fileno(file), 0600) != 0) {
+    if (file != nullptr) std::fclose(file);
+    return nullptr;
+  }
+  newFileMode = static_cast<uint32_t>(facts.st_mode & 0777);
+  return file;
 }
 
 std::FILE* OpenStream(const std::string& path) { return OpenDescriptor(path, O_WRONLY, 0); }

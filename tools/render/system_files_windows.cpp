@@ -14,7 +14,7 @@
 
 // Windows keeps no permission bits worth carrying over.
 OutputTarget InspectTarget(const std::string& path) {
-  OutputTarget target = {TargetKind::kRefused, path, 0, ""};
+  OutputTarget target = {TargetKind::kRefused, path, false, 0, ""};
   struct _stat facts;
   if (_stat(path.c_str(), &facts) != 0) {
     if (errno == ENOENT) {
@@ -26,6 +26,7 @@ OutputTarget InspectTarget(const std::string& path) {
     target.refusal = "it is a folder";
   } else {
     target.kind = facts.st_mode & _S_IFREG ? TargetKind::kFile : TargetKind::kStream;
+    target.exists = target.kind == TargetKind::kFile;
   }
   return target;
 }
@@ -38,12 +39,16 @@ static void SetErrnoFromSystem() {
                                                                         : EIO;
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
 // CreateDirectory fails on any name already taken, so a name that another
 // user guessed costs only a retry.
-bool MakeStagingFolder(const std::string& path, std::string& folder) {
-  const size_t slash = path.find_last_of("/\\");
-  const std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string base = parent + (slash == std::string::npos ? "\\" : "") + ".kytcube-render-" +
+bool MakeStagingFolder(const std::string& parent, std::string& folder) {
+  const char last = parent.back();
+  const std::string base = parent + (last == '/' || last == '\\' ? "" : "\\") + ".kytcube-render-" +
                            std::to_string(_getpid()) + "-" + std::to_string(GetTickCount()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     folder = base + std::to_string(attempt);
@@ -64,7 +69,10 @@ static std::FILE* OpenDescriptor(const std::string& path, int flags) {
   return file;
 }
 
-std::FILE* CreateStagedFile(const std::string& path) { return OpenDescriptor(path, _O_CREAT | _O_EXCL); }
+std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode) {
+  newFileMode = 0;
+  return OpenDescriptor(path, _O_CREAT | _O_EXCL);
+}
 
 std::FILE* OpenStream(const std::string& path) { return OpenDescriptor(path, 0); }
 
