@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geometry/exact_maths.h"
+#include "geometry/correctly_rounded.h"
 #include "geometry/rotation_work.h"
 
 static double Degrees(double radians) { return radians * 180.0 / kNineDecimalPi; }

@@ -56,7 +56,7 @@ work="$(mktemp -d "${KYTCUBE_FRESH_ROOTS:-/var/tmp}/kytcube-fresh-XXXXXX")"
 mounts=() # in the order they were made
 
 unmount_all() {
-  local root pid i status=0
+  local root pid i target status=0
   # Programs left running inside a root (a virtual X server, wineserver)
   # would keep its mounts busy.
   for root in "$work"/root-*; do
@@ -69,6 +69,11 @@ unmount_all() {
     umount "${mounts[i]}" 2>/dev/null || umount --lazy "${mounts[i]}" || status=1
   done
   mounts=()
+  # And whatever else is mounted under the work folder, such as the /proc
+  # that a failed debootstrap leaves in its root.
+  for target in $(awk -v work="$work/" 'index($2, work) == 1 { print $2 }' /proc/self/mounts | sort -r); do
+    umount --lazy "$target" || status=1
+  done
   return $status
 }
 
@@ -86,6 +91,7 @@ finish() {
   exit $status
 }
 trap finish EXIT
+trap "exit 130" INT TERM
 
 mount_into() {
   local target="$1"
@@ -185,4 +191,6 @@ for check in "${checks[@]}"; do
   "check_$check"
   echo "== $check: passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"
   unmount_all || fail "could not unmount the $check root"
+  # A root with a whole build in it takes gigabytes: gone before the next.
+  [ -n "${KYTCUBE_FRESH_KEEP:-}" ] || rm -rf --one-file-system "$root" "$work/tmp-$check"
 done

@@ -11,17 +11,17 @@
 #include <thread>
 #include <vector>
 
-#include "geometry/exact_maths.h"
-#include "geometry/exact_maths_paths.h"
+#include "geometry/correctly_rounded.h"
+#include "geometry/correctly_rounded_paths.h"
 #include "geometry/planar_angle.h"
 #include "tests/geometry/float_bits.h"
 
-// The reference is the C library of the Linux build, whose results every
-// frame was made with before the program had maths functions of its own.
-// It rounds about one result in ten thousand the wrong way in the last bit
-// of the double (the cases pinned below are some); the program rounds every
-// one of these results to single before it uses it, and there the two must
-// agree everywhere.
+// The reference is the C library of the Linux build. It rounds about one
+// result in ten thousand the wrong way in the last bit of the double (the
+// cases pinned below are some); the program rounds every one of these
+// results to single before it uses it, and there the two must agree
+// everywhere: the picture is the one any correctly rounding library would
+// give.
 
 namespace {
 
@@ -44,15 +44,13 @@ testing::AssertionResult SameDouble(double actual, double expected) {
   return testing::AssertionFailure() << text;
 }
 
-bool WithinOneStep(double a, double b) {
-  return a == b || std::nextafter(a, b) == b;
-}
+bool WithinOneStep(double a, double b) { return a == b || std::nextafter(a, b) == b; }
 
 // What the comparison over a range of arguments found.
 struct Tally {
   uint64_t arguments = 0;
   uint64_t doublesDiffering = 0;
-  uint64_t beyondOneStep = 0;   // double results more than one step apart
+  uint64_t beyondOneStep = 0;     // double results more than one step apart
   uint64_t singlesDiffering = 0;  // results as the program uses them
   std::string firstFault;
 
@@ -176,46 +174,46 @@ constexpr uint32_t kSampleStep = 2003;
 
 uint64_t ArgumentsUpTo(float last, uint32_t step) { return FloatBits(last) / step + 1; }
 
-TEST(ExactMathsTest, RotationSinesAndCosinesAgreeWithTheLibraryAsSingles) {
+TEST(MathsTest, RotationSinesAndCosinesAgreeWithTheLibraryAsSingles) {
   ExpectAgreement(CompareRotationArguments(0, kSampleStep), ArgumentsUpTo(720.0f, kSampleStep));
 }
 
-TEST(ExactMathsTest, BearingsAgreeWithTheLibraryAsSingles) {
+TEST(MathsTest, BearingsAgreeWithTheLibraryAsSingles) {
   ExpectAgreement(CompareBearingArguments(0, kSampleStep), ArgumentsUpTo(1.0f, kSampleStep));
 }
 
 // Every argument the program can produce: some 1.1 billion of each kind,
 // minutes on all cores. Run with --gtest_also_run_disabled_tests.
-TEST(ExactMathsTest, DISABLED_EveryRotationArgumentAgreesWithTheLibraryAsSingles) {
+TEST(MathsTest, DISABLED_EveryRotationArgumentAgreesWithTheLibraryAsSingles) {
   ExpectAgreement(CompareInParallel(CompareRotationArguments, 1), ArgumentsUpTo(720.0f, 1));
 }
 
-TEST(ExactMathsTest, DISABLED_EveryBearingArgumentAgreesWithTheLibraryAsSingles) {
+TEST(MathsTest, DISABLED_EveryBearingArgumentAgreesWithTheLibraryAsSingles) {
   ExpectAgreement(CompareInParallel(CompareBearingArguments, 1), ArgumentsUpTo(1.0f, 1));
 }
 
-// What holding the fast evaluation against the exact one found.
+// What holding the fast evaluation against the double-double one found.
 struct FastTally {
   uint64_t evaluations = 0;
-  uint64_t unsettled = 0;  // left to the exact evaluation
+  uint64_t unsettled = 0;  // left to the double-double evaluation
   uint64_t differing = 0;
   std::string firstFault;
 
   // One argument: where the fast evaluation settles the result, it must be
-  // the exact one's.
-  void Check(bool (*fast)(double, double&), double (*exact)(double), const char* what, double argument) {
+  // the double-double one's.
+  void Check(bool (*fast)(double, double&), double (*doubleDouble)(double), const char* what, double argument) {
     ++evaluations;
     double result = 0.0;
     if (!fast(argument, result)) {
       ++unsettled;
       return;
     }
-    const double expected = exact(argument);
+    const double expected = doubleDouble(argument);
     if (DoubleBits(result) == DoubleBits(expected)) return;
     ++differing;
     if (firstFault.empty()) {
       char text[160];
-      std::snprintf(text, sizeof text, "%s(%a): fast %a, exact %a", what, argument, result, expected);
+      std::snprintf(text, sizeof text, "%s(%a): fast %a, double-double %a", what, argument, result, expected);
       firstFault = text;
     }
   }
@@ -233,8 +231,8 @@ FastTally CompareFastRotation(uint32_t first, uint32_t step) {
   const uint32_t last = FloatBits(720.0f);
   for (uint64_t bits = first; bits <= last; bits += step) {
     const double t = static_cast<double>(SingleFromBits(static_cast<uint32_t>(bits))) * kRadiansPerDegree;
-    tally.Check(FastSine, ExactSine, "Sine", t);
-    tally.Check(FastCosine, ExactCosine, "Cosine", t);
+    tally.Check(FastSine, DoubleDoubleSine, "Sine", t);
+    tally.Check(FastCosine, DoubleDoubleCosine, "Cosine", t);
   }
   return tally;
 }
@@ -246,42 +244,42 @@ FastTally CompareFastBearing(uint32_t first, uint32_t step) {
   const uint32_t last = FloatBits(1.0f);
   for (uint64_t bits = first; bits <= last; bits += step) {
     const double q = static_cast<double>(SingleFromBits(static_cast<uint32_t>(bits)));
-    tally.Check(FastArcSine, ExactArcSine, "ArcSine", q);
-    tally.Check(FastArcCosine, ExactArcCosine, "ArcCosine", q);
-    tally.Check(FastArcCosine, ExactArcCosine, "ArcCosine", -q);
+    tally.Check(FastArcSine, DoubleDoubleArcSine, "ArcSine", q);
+    tally.Check(FastArcCosine, DoubleDoubleArcCosine, "ArcCosine", q);
+    tally.Check(FastArcCosine, DoubleDoubleArcCosine, "ArcCosine", -q);
   }
   return tally;
 }
 
-// No difference anywhere, and the exact evaluation needed rarely: a fast
+// No difference anywhere, and the double-double evaluation needed rarely: a fast
 // evaluation that settled nothing would agree vacuously.
 void ExpectFastAgreement(const FastTally& tally) {
   EXPECT_EQ(tally.differing, 0u) << tally.firstFault;
   EXPECT_LT(tally.unsettled, tally.evaluations / 100);
-  std::printf("%llu evaluations, %llu (%.3f%%) left to the exact evaluation, none differing from it\n",
+  std::printf("%llu evaluations, %llu (%.3f%%) left to the double-double evaluation, none differing from it\n",
               static_cast<unsigned long long>(tally.evaluations), static_cast<unsigned long long>(tally.unsettled),
               100.0 * static_cast<double>(tally.unsettled) / static_cast<double>(tally.evaluations));
 }
 
-TEST(ExactMathsTest, FastEvaluationSettlesTheSameResultsAsTheExactOne) {
+TEST(MathsTest, FastEvaluationSettlesTheSameResultsAsTheDoubleDoubleOne) {
   ExpectFastAgreement(CompareFastRotation(0, kSampleStep));
   ExpectFastAgreement(CompareFastBearing(0, kSampleStep));
 }
 
 // Over every argument the program can produce. Run with
 // --gtest_also_run_disabled_tests.
-TEST(ExactMathsTest, DISABLED_FastEvaluationSettlesEveryRotationArgumentAsTheExactOne) {
+TEST(MathsTest, DISABLED_FastEvaluationSettlesEveryRotationArgumentAsTheDoubleDoubleOne) {
   ExpectFastAgreement(CompareInParallel(CompareFastRotation, 1));
 }
 
-TEST(ExactMathsTest, DISABLED_FastEvaluationSettlesEveryBearingArgumentAsTheExactOne) {
+TEST(MathsTest, DISABLED_FastEvaluationSettlesEveryBearingArgumentAsTheDoubleDoubleOne) {
   ExpectFastAgreement(CompareInParallel(CompareFastBearing, 1));
 }
 
 // Arguments near a halfway point between two doubles, where the library
 // rounds the other way. The true values, found with exact rational
 // arithmetic, lie within 0.003 of a step from halfway, on the side given.
-TEST(ExactMathsTest, RoundsHardCasesCorrectly) {
+TEST(MathsTest, RoundsHardCasesCorrectly) {
   const struct {
     double (*function)(double);
     const char* name;
@@ -305,7 +303,7 @@ TEST(ExactMathsTest, RoundsHardCasesCorrectly) {
   }
 }
 
-TEST(ExactMathsTest, EndsOfTheRangesAndSignedZeros) {
+TEST(MathsTest, EndsOfTheRangesAndSignedZeros) {
   constexpr double kHalfPi = 0x1.921fb54442d18p+0;
   const struct {
     double (*function)(double);
@@ -334,7 +332,7 @@ TEST(ExactMathsTest, EndsOfTheRangesAndSignedZeros) {
   }
 }
 
-TEST(ExactMathsTest, NotANumberOutsideTheDomain) {
+TEST(MathsTest, NotANumberOutsideTheDomain) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const double justAboveOne = std::nextafter(1.0, 2.0);
@@ -352,7 +350,7 @@ TEST(ExactMathsTest, NotANumberOutsideTheDomain) {
 
 // Doubles of every kind, beyond the program's range and of both signs: within
 // one step of the library, and odd or even as they should be.
-TEST(ExactMathsTest, RandomArgumentsStayWithinOneStepOfTheLibrary) {
+TEST(MathsTest, RandomArgumentsStayWithinOneStepOfTheLibrary) {
   std::mt19937_64 generator(20261222);
   std::uniform_real_distribution<double> radians(-40.0, 40.0);
   std::uniform_real_distribution<double> ratio(-1.0, 1.0);

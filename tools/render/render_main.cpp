@@ -15,8 +15,8 @@
 // Every failure, from a malformed option to a file that cannot be written.
 constexpr int kFailureStatus = 2;
 
-// The program reads the cursor into mouseX and mouseY before it draws; the
-// renderer holds it still for every frame.
+// The program reads the cursor into mouseX and mouseY before it draws each
+// frame; the renderer holds it still for every frame.
 static void DrawNextFrame(const RenderOptions& options) {
   mouseX = options.mouseX;
   mouseY = options.mouseY;
