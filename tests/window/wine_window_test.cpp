@@ -70,11 +70,16 @@ class WineWindowTest : public ProgramWindowTest {
   void SetUp() override {
     ASSERT_EQ(suiteProblem, "");
     ProgramWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    windowManager = StartWindowManager(screen.display, screen.name, workDirectory + "/openbox",
+                                       DeadlineIn(kWineServerMilliseconds));
+    ASSERT_EQ(windowManager.error, "");
   }
 
   void EndProgram() override {
     KillProgram(program);
     EndWineServer(suiteDirectory + "/prefix", workDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
+    KillProgram(windowManager);
   }
 
   std::string Report() override {
@@ -92,6 +97,7 @@ class WineWindowTest : public ProgramWindowTest {
 
   static std::string suiteDirectory;
   static std::string suiteProblem;
+  ChildProcess windowManager = {-1, false, -1, "", "", ""};
 };
 
 std::string WineWindowTest::suiteDirectory;
