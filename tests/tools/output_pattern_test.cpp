@@ -48,11 +48,25 @@ TEST(OutputPatternTest, RefusesEverythingButOneDecimalField) {
     const char* named;  // what the message must quote
   };
   static const Case kCases[] = {
-      {"a%d%d.png", "more than one"}, {"a%s.png", "'%s'"},     {"a%x.png", "'%x'"},     {"a%.png", "'%.'"},
-      {"a%", "'%'"},                  {"%n", "'%n'"},          {"a%*d.png", "'%*'"},    {"a%-5d.png", "'%-'"},
-      {"a%+d.png", "'%+'"},           {"a% d.png", "'% '"},    {"a%.3d.png", "'%.'"},   {"a%ld.png", "'%l'"},
-      {"a%i.png", "'%i'"},            {"a%u.png", "'%u'"},     {"a%65d.png", "'%65d'"},  {"%%%", "'%'"},
-      {"a%0999999999999d", "'%099"},  {"a%5.2f.png", "'%5.'"}, {"a%#d.png", "'%#'"},
+      {"a%d%d.png", "more than one"},
+      {"a%s.png", "'%s'"},
+      {"a%x.png", "'%x'"},
+      {"a%.png", "'%.'"},
+      {"a%", "'%'"},
+      {"%n", "'%n'"},
+      {"a%*d.png", "'%*'"},
+      {"a%-5d.png", "'%-'"},
+      {"a%+d.png", "'%+'"},
+      {"a% d.png", "'% '"},
+      {"a%.3d.png", "'%.'"},
+      {"a%ld.png", "'%l'"},
+      {"a%i.png", "'%i'"},
+      {"a%u.png", "'%u'"},
+      {"a%65d.png", "'%65d'"},
+      {"%%%", "'%'"},
+      {"a%0999999999999d", "'%099"},
+      {"a%5.2f.png", "'%5.'"},
+      {"a%#d.png", "'%#'"},
   };
   for (const Case& c : kCases) {
     OutputPattern pattern;

@@ -236,8 +236,8 @@ DecodedGif DecodeGif(std::string data) {
 
 // Every decoded frame is exactly the raw frame it stands for.
 TEST_F(RenderCliTest, GifHoldsEveryFrameOfTheRunExactlyAndLoopsForever) {
-  ASSERT_EQ(Render({"--frame", "359", "--count", "4", "--mouse", "50,200", "--scale", "2", "--format", "gif",
-                    "--delay", "70", "--out", "spin.gif"})
+  ASSERT_EQ(Render({"--frame", "359", "--count", "4", "--mouse", "50,200", "--scale", "2", "--format", "gif", "--delay",
+                    "70", "--out", "spin.gif"})
                 .exitStatus,
             0);
   EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"spin.gif"});
@@ -341,8 +341,7 @@ TEST_F(RenderCliTest, GoldenFrames) {
   };
   for (const Golden& golden : kGoldens) {
     SCOPED_TRACE(std::string("frame ") + golden.frame + " mouse " + golden.mouse + " " + golden.format);
-    ASSERT_EQ(Render({"--frame", golden.frame, "--mouse", golden.mouse, "--format", golden.format, "--out",
-                      "golden"})
+    ASSERT_EQ(Render({"--frame", golden.frame, "--mouse", golden.mouse, "--format", golden.format, "--out", "golden"})
                   .exitStatus,
               0);
     const ProcessResult hash = RunProgram({"sha256sum", "golden"}, work_, capture_);

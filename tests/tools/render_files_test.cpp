@@ -194,8 +194,8 @@ TEST_F(RenderFilesTest, AStopSignalUndoesTheRun) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     WriteWholeFile(WorkPath("f1.txt"), "OLD");
-    const std::vector<std::string> argv = {KYTCUBE_RENDER_PATH, "--count", "50000", "--format", "vertices", "--out",
-                                           "f%d.txt"};
+    const std::vector<std::string> argv = {KYTCUBE_RENDER_PATH, "--count", "50000",  "--format",
+                                           "vertices",          "--out",   "f%d.txt"};
     const StartedProgram program = StartProgram(argv, work_, capture_, false);
     ASSERT_GT(program.pid, 0);
     // Once a few frames are staged, in the one folder beside f1.txt.

@@ -61,8 +61,8 @@ static bool IndexFrame() {
     for (int32_t x = 0; x < kFrameWidth; ++x) {
       const uint8_t* pixel = row + x * kBytesPerPixel;
       int index = 0;
-      while (index < paletteSize && (Palette[index].Red != pixel[0] || Palette[index].Green != pixel[1] ||
-                                     Palette[index].Blue != pixel[2])) {
+      while (index < paletteSize &&
+             (Palette[index].Red != pixel[0] || Palette[index].Green != pixel[1] || Palette[index].Blue != pixel[2])) {
         ++index;
       }
       if (index == paletteSize) {

@@ -150,15 +150,15 @@ static bool CheckCombination(RenderOptions& options, std::string& error) {
     return false;
   }
   if (options.frameCount - 1 > INT64_MAX - options.firstFrame) {
-    error = "--frame N and --count K reach past frame " + std::to_string(INT64_MAX) +
-            "; N + K - 1 must not exceed it";
+    error = "--frame N and --count K reach past frame " + std::to_string(INT64_MAX) + "; N + K - 1 must not exceed it";
     return false;
   }
   options.toStandardOutput = options.outPath == "-";
   if (options.toStandardOutput) {
     if (!WritesOneFile(options)) {
-      error = "--out - writes one frame; with --count above 1 give a path with a field for the frame number, "
-              "such as frame%03d.png";
+      error =
+          "--out - writes one frame; with --count above 1 give a path with a field for the frame number, "
+          "such as frame%03d.png";
       return false;
     }
     return true;
@@ -192,8 +192,8 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
     const std::string name = argument.substr(0, equals);
     const char* form = AcceptedForm(name);
     if (form == nullptr) {
-      error = std::string(argument[0] == '-' ? "unknown option " : "unexpected argument ") +
-              QuoteForMessage(argument) + "; the options are " + kOptionList;
+      error = std::string(argument[0] == '-' ? "unknown option " : "unexpected argument ") + QuoteForMessage(argument) +
+              "; the options are " + kOptionList;
       return ParseOutcome::kBadInput;
     }
     std::string value;

@@ -17,9 +17,9 @@ constexpr int32_t kDefaultGifDelayMs = 40;
 struct RenderOptions {
   int64_t firstFrame;  // 1 is the first frame after start-up
   int64_t frameCount;
-  int32_t mouseX;      // 0..320
-  int32_t mouseY;      // 0..240, from the top
-  int32_t scale;       // 1..5
+  int32_t mouseX;  // 0..320
+  int32_t mouseY;  // 0..240, from the top
+  int32_t scale;   // 1..5
   ImageFormat format;
   int32_t gifDelayMs;   // a multiple of 10
   std::string outPath;  // "-" for standard output

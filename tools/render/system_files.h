@@ -10,17 +10,17 @@
 
 // What an output path leads to, seen through symbolic links.
 enum class TargetKind {
-  kFile,     // a regular file, or nothing yet: staged and renamed into place
-  kStream,   // a device, a FIFO or a socket: written into as it is
+  kFile,            // a regular file, or nothing yet: staged and renamed into place
+  kStream,          // a device, a FIFO or a socket: written into as it is
   kStandardOutput,  // the very file that standard output is, such as /dev/stdout
-  kRefused,  // a folder, a link to nothing, or a path that cannot be looked up
+  kRefused,         // a folder, a link to nothing, or a path that cannot be looked up
 };
 
 struct OutputTarget {
   TargetKind kind;
-  std::string path;  // where the data goes: a link's own target for a link to a file
-  bool exists;       // a file is there now, to be replaced
-  uint32_t mode;     // then its permissions, which the new file keeps
+  std::string path;     // where the data goes: a link's own target for a link to a file
+  bool exists;          // a file is there now, to be replaced
+  uint32_t mode;        // then its permissions, which the new file keeps
   std::string refusal;  // for kRefused, why
 };
 

@@ -33,10 +33,10 @@ OutputTarget InspectTarget(const std::string& path) {
 
 static void SetErrnoFromSystem() {
   const DWORD error = GetLastError();
-  errno = error == ERROR_ACCESS_DENIED ? EACCES
+  errno = error == ERROR_ACCESS_DENIED                                     ? EACCES
           : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
-          : error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST
-                                                                        : EIO;
+          : error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS    ? EEXIST
+                                                                           : EIO;
 }
 
 std::string FolderOf(const std::string& path) {
