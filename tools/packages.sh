@@ -30,6 +30,7 @@ test_packages=(
   openbox                                      # Wine reopens a window at once with a window manager
   desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
   debootstrap                                  # the fresh-machine check
+  clang libclang-rt-dev                        # the libFuzzer target on the renderer's options
   emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
 )
 
