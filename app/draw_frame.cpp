@@ -78,7 +78,8 @@ void DrawStars() {
   });
   ForEachVertexOf(kFarStarRun, [](int32_t slot, int32_t index) {
     const Vertex& star = SlotVertex(slot, index);
-    if (star.tz < kFarStarDepthLimit) PutPixel(AddCentre(ScreenCenter.x, star.sx), AddCentre(ScreenCenter.y, star.sy), 0, 0, 255);
+    if (star.tz < kFarStarDepthLimit)
+      PutPixel(AddCentre(ScreenCenter.x, star.sx), AddCentre(ScreenCenter.y, star.sy), 0, 0, 255);
   });
 }
 

@@ -1,5 +1,5 @@
-// The program's entry point: start-up, the frame loop and shutdown, all on
-// the one thread that enters here.
+// WinMain: start-up, the frame loop and shutdown. Everything runs on this one
+// thread, the only one on which the GL context is ever current.
 #include "app/display_scale.h"
 #include "app/draw_frame.h"
 #include "app/frame_state.h"
@@ -13,15 +13,17 @@
 // The message fetched in a frame.
 static MSG FrameMessage;
 
-// At most one message per frame, of any kind: a WM_QUIT is dispatched like
-// the rest and does not end the loop; only the quit keys do.
+// Taking at most one message per frame keeps the loop free of waits; a burst
+// of messages is worked off over the next frames. WM_QUIT is dispatched like
+// any other: the keys are polled, so the loop ends only on a quit key.
 static void HandleOneMessage() {
   if (PeekMessageA(&FrameMessage, nullptr, 0, 0, PM_REMOVE) == 0) return;
   TranslateMessage(&FrameMessage);
   DispatchMessageA(&FrameMessage);
 }
 
-// A frame in which a quit key is seen still runs to its end.
+// A quit key only sets a flag, so the frame in which it is seen still runs to
+// its end and is shown.
 static void RunFrame() {
   mouseX = CursorToFrameX(WindowHandles.window);
   mouseY = kFrameHeight - CursorToFrameY(WindowHandles.window);
@@ -34,9 +36,10 @@ static void RunFrame() {
   PollMoveKey();
 }
 
-// Nothing in the loop waits: animation is counted in frames, and the frame
-// rate is whatever the work and the buffer swap allow. A window that could
-// not be opened does not stop the loop; the keys work without one.
+// The spin advances by frames, not by time, so nothing in the loop waits: the
+// work and the buffer swap set the pace. A window that could not be opened
+// does not stop the loop, since its box has been shown and the keys work
+// without a window: a scale key tries again, Esc quits.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartScene();
   screenWidth = GetSystemMetrics(SM_CXSCREEN);

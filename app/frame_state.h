@@ -10,6 +10,6 @@ struct ViewAngleSet {
   float spinAngle;
 };
 
-extern int32_t mouseX;         // cursor column in frame pixels, 0..320
-extern int32_t mouseY;         // cursor row from the top, 0..240
+extern int32_t mouseX;  // cursor column in frame pixels, 0..320
+extern int32_t mouseY;  // cursor row from the top, 0..240
 extern ViewAngleSet ViewAngles;

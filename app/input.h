@@ -1,5 +1,7 @@
 // The keys, the mouse buttons and the cursor, polled once per frame from the
-// system's global state; no input message is used.
+// system's global state rather than read from messages: a key then acts in
+// every frame for as long as it is held, and nothing depends on which
+// messages reach the window.
 #pragma once
 
 #include <cstdint>

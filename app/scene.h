@@ -46,9 +46,7 @@ extern Vertex* VertexStore;
 // Added to every projected offset when it is drawn: the frame's centre.
 extern ScreenOffset ScreenCenter;
 
-inline Vertex& SlotVertex(int32_t slot, int32_t index) {
-  return VertexStore[slot * kVerticesPerSlot + index];
-}
+inline Vertex& SlotVertex(int32_t slot, int32_t index) { return VertexStore[slot * kVerticesPerSlot + index]; }
 
 // Calls visit(slot, index) for every record of the run, slot by slot.
 template <typename Visit>

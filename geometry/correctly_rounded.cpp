@@ -158,10 +158,14 @@ double DoubleDoubleSine(double t) {
   int quadrant = 0;
   const DoubleDouble r = ReduceToQuadrant(t, quadrant);
   switch (quadrant) {
-    case 0: return Rounded(SineOfReduced(r));
-    case 1: return Rounded(CosineOfReduced(r));
-    case 2: return -Rounded(SineOfReduced(r));
-    default: return -Rounded(CosineOfReduced(r));
+    case 0:
+      return Rounded(SineOfReduced(r));
+    case 1:
+      return Rounded(CosineOfReduced(r));
+    case 2:
+      return -Rounded(SineOfReduced(r));
+    default:
+      return -Rounded(CosineOfReduced(r));
   }
 }
 
@@ -170,10 +174,14 @@ double DoubleDoubleCosine(double t) {
   int quadrant = 0;
   const DoubleDouble r = ReduceToQuadrant(t, quadrant);
   switch (quadrant) {
-    case 0: return Rounded(CosineOfReduced(r));
-    case 1: return -Rounded(SineOfReduced(r));
-    case 2: return -Rounded(CosineOfReduced(r));
-    default: return Rounded(SineOfReduced(r));
+    case 0:
+      return Rounded(CosineOfReduced(r));
+    case 1:
+      return -Rounded(SineOfReduced(r));
+    case 2:
+      return -Rounded(CosineOfReduced(r));
+    default:
+      return Rounded(SineOfReduced(r));
   }
 }
 
@@ -211,8 +219,8 @@ double DoubleDoubleArcSine(double q) {
   const double a = std::fabs(q);
   if (!(a <= 1.0)) return std::numeric_limits<double>::quiet_NaN();
   if (q == 0.0) return q;
-  const DoubleDouble angle = a <= 0.5 ? ArcSineOfSmall({a, 0.0})
-                                      : Add(kHalfPi, Negate(Twice(ArcSineOfSmall(HalfAngleSine(a)))));
+  const DoubleDouble angle =
+      a <= 0.5 ? ArcSineOfSmall({a, 0.0}) : Add(kHalfPi, Negate(Twice(ArcSineOfSmall(HalfAngleSine(a)))));
   return q < 0.0 ? -Rounded(angle) : Rounded(angle);
 }
 
@@ -449,8 +457,7 @@ bool FastArcSine(double q, double& result) {
     return true;
   }
   if (!(a <= 1.0)) return false;
-  const DoubleDouble angle =
-      a <= 0.5 ? FastArcSineOfSmallRatio(a) : LessScaled(kHalfPi, 2.0, FastHalfAngleArcSine(a));
+  const DoubleDouble angle = a <= 0.5 ? FastArcSineOfSmallRatio(a) : LessScaled(kHalfPi, 2.0, FastHalfAngleArcSine(a));
   if (!RoundsToHigh(angle, kArcBound * angle.hi)) return false;
   result = q < 0.0 ? -angle.hi : angle.hi;
   return true;

@@ -6,9 +6,13 @@
 #include "geometry/planar_angle.h"
 #include "geometry/rotation_work.h"
 
-// Fixed point of view for the bearings. Offsetting both points by 1000 in
-// single precision quantises the coordinates to 2^-14 .. 2^-13 before the
-// bearing is taken; the lengths still come from the exact magnitudes.
+// The bearings are taken from (1000, 1000) to (1000 + u, 1000 + v), not from
+// the origin to (u, v). In single precision 1000 + u keeps u only to a
+// multiple of 2^-14 (2^-13 once the sum passes 1024): the direction is
+// measured on that grid, so a point nearer an axis than half a grid step
+// lies on it. The radii still come from the unrounded magnitudes. Which
+// grid the direction is read on decides the last bits of every turned
+// point, so the offset is part of the picture and stays.
 constexpr float kBearingOrigin = 1000.0f;
 
 RotationScratch RotationWork = {};

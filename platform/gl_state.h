@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Light 1. Lighting itself is never enabled.
+// Light 1, set with the rest of the state. Lighting itself is never enabled,
+// so it never touches the image.
 extern const float LightAmbient[4];
 extern const float LightDiffuse[4];
 extern const float LightPosition[4];

@@ -1,6 +1,7 @@
-// The borderless render window with its OpenGL rendering context: opened at
-// start-up and at every change of display scale, closed before each reopening
-// and at shutdown.
+// The borderless window and its GL context. A change of scale closes it and
+// opens a new one at the new size; nothing else changes its size. The
+// handles are kept as a set so that a failed opening, or a closing, releases
+// exactly what is held.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,9 @@ struct WindowHandleSet {
 };
 extern WindowHandleSet WindowHandles;
 
-// What every opening asks of the pixel format. Its colour depth is that of
-// the first opening that gets as far as the pixel format; nSize stays 0 until
-// then.
+// What every opening asks of the pixel format. It is filled in once, by the
+// first opening that gets as far as the pixel format, so every reopening asks
+// for that colour depth again; nSize stays 0 until then.
 extern PIXELFORMATDESCRIPTOR PixelFormatRequest;
 
 // Opens the window with a client area of width x height at screen position

@@ -7,9 +7,15 @@
 static int32_t Direction(int32_t from, int32_t to) { return to > from ? 1 : (to < from ? -1 : 0); }
 
 // Integer stepping along the major axis. The error term starts at the minor
-// extent, not at zero or half the major one, and steps the minor axis only
-// when it is strictly greater than the major extent: that rule, not the
-// midpoint rule, decides which pixels light, and it depends on the direction.
+// extent rather than at zero, and the minor axis steps only when the term
+// is strictly greater than the major extent. Geometrically, the pixel drawn
+// k steps along is the ideal line's minor coordinate one step further on,
+// (k + 1) * minor / major, rounded down (and one less where that is whole),
+// where the midpoint rule rounds k * minor / major to nearest. The drawn
+// line is the ideal one moved by its slope less half a pixel: a diagonal
+// takes each minor step about half a pixel early, a flat line about half a
+// pixel late. The lit pixels therefore depend on the direction the line is
+// drawn in, and the frames rely on exactly these.
 void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t r, uint8_t g, uint8_t b) {
   // Extents and error term in 64 bits, so that endpoints far outside the
   // frame cannot overflow them.

@@ -5,6 +5,7 @@
 // top to bottom, "1" for ink. Codes without a glyph hold a short placeholder
 // (the code in decimal): its leading digit is read as the width, and every
 // cell past its end counts as blank, so it draws an empty cell.
+// clang-format off
 const char* const GlyphTable[kGlyphCount] = {
     /*   0       */ "0",
     /*   1       */ "1",
@@ -135,3 +136,4 @@ const char* const GlyphTable[kGlyphCount] = {
     /* 126       */ "126 ",
     /* 127       */ "127 ",
 };
+// clang-format on

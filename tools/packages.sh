@@ -13,18 +13,21 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake make pkg-config                    # compiler and build
-  libpng-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
+  libpng-dev libgif-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
   libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
+  libxi-dev                                    # key and pointer state from X Input events
   xvfb x11-utils xdotool imagemagick           # the demo where there is no display
 )
 
 test_packages=(
   libgtest-dev libbenchmark-dev                # unit tests and benchmarks
+  libxdamage-dev mesa-utils                    # bench/window-fps.sh: Wine's frames, glxgears
   libxtst-dev libxres-dev libxfixes-dev x11-apps  # the window tests' harness
   python3 python3-mpmath                       # the maths tables' generator and rounding check
   # Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
   # Mesa's i386 libraries, which Debian only recommends.
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
+  openbox                                      # Wine reopens a window at once with a window manager
   desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
   debootstrap                                  # the fresh-machine check
   emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests

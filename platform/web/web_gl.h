@@ -1,4 +1,4 @@
-// A rendering context of this layer: the WebGL context of one canvas, with
+// The rendering context of this layer: the WebGL context of the canvas, with
 // the parts of OpenGL 1.1's state that WebGL does not keep for us. The GL
 // calls act on the current one, and do nothing while none is current.
 #pragma once
@@ -8,7 +8,7 @@
 struct GlContextRecord {
   bool inUse;
   uintptr_t handle;
-  uintptr_t windowHandle;  // the canvas whose context this is
+  uintptr_t windowHandle;  // the window whose canvas it was made for
   float zoomX;
   float zoomY;
   GLenum matrixMode;

@@ -1,17 +1,16 @@
-// Pixel formats, rendering contexts and the buffer swap. A canvas has one
-// WebGL context for its whole life, made when its pixel format is set; a
+// Pixel formats, the rendering context and the buffer swap. A canvas has one
+// WebGL context for its whole life, made when its pixel format is set; the
 // rendering context takes it over, and releases it as soon as it is deleted,
 // since browsers keep only a few contexts alive and a held scale key makes
-// a new one in every frame.
+// a new one in every frame. The program holds one context at a time.
 #include <emscripten.h>
 
 #include "platform/web/web_gl.h"
 #include "platform/web/web_window.h"
 
-constexpr int kMaxContexts = 16;
 constexpr int kOnlyFormat = 1;
 
-static GlContextRecord Contexts[kMaxContexts];
+static GlContextRecord TheContext;
 static uintptr_t NextContextHandle = 0x100000;
 GlContextRecord* CurrentGl = nullptr;
 
@@ -19,9 +18,8 @@ GlContextRecord* CurrentGl = nullptr;
 // of 8 bits each, whatever depth is asked for. A single-buffered format keeps
 // what was drawn, as its front buffer would; a double-buffered one is shown
 // and begun anew at every swap.
-EM_JS(bool, MakeCanvasContext, (int windowHandle, bool alpha, bool depth, bool stencil, bool singleBuffered), {
-  const canvas = Module.canvases[windowHandle];
-  const gl = canvas.getContext('webgl', {
+EM_JS(bool, MakeCanvasContext, (bool alpha, bool depth, bool stencil, bool singleBuffered), {
+  Module.canvas.gl = Module.canvas.getContext('webgl', {
     alpha : alpha,
     depth : depth,
     stencil : stencil,
@@ -29,32 +27,24 @@ EM_JS(bool, MakeCanvasContext, (int windowHandle, bool alpha, bool depth, bool s
     preserveDrawingBuffer : singleBuffered,
     powerPreference : 'low-power'
   });
-  if (!gl) return false;
-  canvas.gl = gl;
-  return true;
+  return Module.canvas.gl != null;
 });
 
-// A canvas's context is handed to one rendering context only; once that
-// is deleted, the canvas has none left to give.
-EM_JS(bool, TakeCanvasContext, (int windowHandle, int contextHandle), {
-  const canvas = Module.canvases[windowHandle];
-  if (!canvas.gl) return false;
-  Module.contexts = Module.contexts || {};
-  Module.contexts[contextHandle] = canvas.gl;
-  canvas.gl = null;
-  return true;
+// A canvas's context is handed over once; afterwards the canvas has none
+// left to give.
+EM_JS(bool, TakeCanvasContext, (), {
+  Module.context = Module.canvas.gl;
+  Module.canvas.gl = null;
+  return Module.context != null;
 });
 
-EM_JS(void, MakeContextCurrent, (int contextHandle), {
-  Module.gl = contextHandle != 0 ? Module.contexts[contextHandle] : null;
-});
+EM_JS(void, MakeContextCurrent, (bool current), { Module.gl = current ? Module.context : null; });
 
-EM_JS(void, ReleaseContext, (int contextHandle), {
-  const gl = Module.contexts[contextHandle];
-  delete Module.contexts[contextHandle];
-  if (Module.gl === gl) Module.gl = null;
-  const loser = gl.getExtension('WEBGL_lose_context');
+EM_JS(void, ReleaseContext, (), {
+  const loser = Module.context.getExtension('WEBGL_lose_context');
   if (loser) loser.loseContext();
+  Module.context = null;
+  Module.gl = null;
 });
 
 // Waits for the browser's next display frame. The page is drawn only while
@@ -69,11 +59,7 @@ EM_ASYNC_JS(void, WaitForNextDisplayFrame, (), {
 
 static GlContextRecord* FindContextRecord(HGLRC renderContext) {
   const uintptr_t handle = reinterpret_cast<uintptr_t>(renderContext);
-  if (handle == 0) return nullptr;
-  for (GlContextRecord& record : Contexts) {
-    if (record.inUse && record.handle == handle) return &record;
-  }
-  return nullptr;
+  return TheContext.inUse && handle != 0 && TheContext.handle == handle ? &TheContext : nullptr;
 }
 
 // Every request is met by the one RGBA format a canvas offers.
@@ -89,29 +75,25 @@ BOOL WINAPI SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCR
   if (window == nullptr || format != kOnlyFormat || descriptor == nullptr) return FALSE;
   if (window->hasPixelFormat) return TRUE;
   const bool singleBuffered = (descriptor->dwFlags & PFD_DOUBLEBUFFER) == 0;
-  if (!MakeCanvasContext(static_cast<int>(window->handle), descriptor->cAlphaBits > 0, descriptor->cDepthBits > 0,
-                         descriptor->cStencilBits > 0, singleBuffered)) {
+  if (!MakeCanvasContext(descriptor->cAlphaBits > 0, descriptor->cDepthBits > 0, descriptor->cStencilBits > 0,
+                         singleBuffered)) {
     return FALSE;
   }
   window->hasPixelFormat = true;
   return TRUE;
 }
 
+// A second context while one is held fails, and so does one for a canvas
+// whose context was taken before.
 HGLRC WINAPI wglCreateContext(HDC deviceContext) {
   const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
-  if (window == nullptr || !window->hasPixelFormat) return nullptr;
-  for (GlContextRecord& record : Contexts) {
-    if (record.inUse) continue;
-    const uintptr_t handle = NextContextHandle++;
-    if (!TakeCanvasContext(static_cast<int>(window->handle), static_cast<int>(handle))) return nullptr;
-    record = {};
-    record.inUse = true;
-    record.handle = handle;
-    record.windowHandle = window->handle;
-    ResetGlState(record);
-    return reinterpret_cast<HGLRC>(record.handle);
-  }
-  return nullptr;
+  if (window == nullptr || !window->hasPixelFormat || TheContext.inUse || !TakeCanvasContext()) return nullptr;
+  TheContext = {};
+  TheContext.inUse = true;
+  TheContext.handle = NextContextHandle++;
+  TheContext.windowHandle = window->handle;
+  ResetGlState(TheContext);
+  return reinterpret_cast<HGLRC>(TheContext.handle);
 }
 
 // With no context, whatever is current stops being current, and the device
@@ -119,14 +101,14 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext) {
 BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
   if (renderContext == nullptr) {
     CurrentGl = nullptr;
-    MakeContextCurrent(0);
+    MakeContextCurrent(false);
     return TRUE;
   }
   GlContextRecord* context = FindContextRecord(renderContext);
   const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
   if (context == nullptr || window == nullptr || window->handle != context->windowHandle) return FALSE;
   CurrentGl = context;
-  MakeContextCurrent(static_cast<int>(context->handle));
+  MakeContextCurrent(true);
   return TRUE;
 }
 
@@ -134,8 +116,8 @@ BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
 BOOL WINAPI wglDeleteContext(HGLRC renderContext) {
   GlContextRecord* record = FindContextRecord(renderContext);
   if (record == nullptr) return FALSE;
-  if (CurrentGl == record) CurrentGl = nullptr;
-  ReleaseContext(static_cast<int>(record->handle));
+  CurrentGl = nullptr;
+  ReleaseContext();
   *record = {};
   return TRUE;
 }

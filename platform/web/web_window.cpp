@@ -1,14 +1,11 @@
-// Windows as canvas elements placed in the page: creation with the messages
+// The window as a canvas element placed in the page: creation with the messages
 // Windows sends during it, destruction, the rectangle, moving, showing,
 // raising and the keyboard focus, and the window's own device context.
 #include "platform/web/web_window.h"
 
 #include <emscripten.h>
-#include <strings.h>
 
-#include <cstdio>
-
-WindowRecord Windows[kMaxWindows];
+WindowRecord TheWindow;
 
 constexpr int kHideCommand = 0;  // SW_HIDE; every other command shows
 constexpr WPARAM kSizeRestored = 0;
@@ -20,17 +17,15 @@ static uintptr_t NextHandle = 0x1000;
 // on the screen. Its drawing buffer has one pixel per page pixel, the
 // window's own pixels; the browser maps those onto the display's pixels
 // without smoothing (the page's style sheet asks for that).
-EM_JS(void, AddCanvas, (int handle, const char* title), {
-  const canvas = document.createElement('canvas');
-  canvas.tabIndex = -1;
-  Module.canvases = Module.canvases || {};
-  Module.canvases[handle] = canvas;
+EM_JS(void, AddCanvas, (const char* title), {
+  Module.canvas = document.createElement('canvas');
+  Module.canvas.tabIndex = -1;
   document.title = UTF8ToString(title);
-  document.body.append(canvas);
+  document.body.append(Module.canvas);
 });
 
-EM_JS(void, PlaceCanvas, (int handle, int x, int y, int width, int height), {
-  const canvas = Module.canvases[handle];
+EM_JS(void, PlaceCanvas, (int x, int y, int width, int height), {
+  const canvas = Module.canvas;
   canvas.style.left = x + 'px';
   canvas.style.top = y + 'px';
   canvas.style.width = width + 'px';
@@ -40,48 +35,25 @@ EM_JS(void, PlaceCanvas, (int handle, int x, int y, int width, int height), {
   if (canvas.height != height) canvas.height = height;
 });
 
-EM_JS(void, RemoveCanvas, (int handle), {
-  Module.canvases[handle].remove();
-  delete Module.canvases[handle];
+EM_JS(void, RemoveCanvas, (), {
+  Module.canvas.remove();
+  Module.canvas = null;
 });
 
-EM_JS(void, ShowCanvas, (int handle, bool show), { Module.canvases[handle].classList.toggle('shown', show); });
+EM_JS(void, ShowCanvas, (bool show), { Module.canvas.classList.toggle('shown', show); });
 
-// The canvas comes to the front of the page's other canvases.
-EM_JS(void, RaiseCanvas, (int handle), {
-  Module.topLayer = (Module.topLayer || 0) + 1;
-  Module.canvases[handle].style.zIndex = Module.topLayer;
-});
-
-EM_JS(void, FocusCanvas, (int handle), { Module.canvases[handle].focus({preventScroll : true}); });
+EM_JS(void, FocusCanvas, (), { Module.canvas.focus({preventScroll : true}); });
 
 static HWND HandleOf(const WindowRecord& record) { return reinterpret_cast<HWND>(record.handle); }
 
-static int JsHandle(const WindowRecord& record) { return static_cast<int>(record.handle); }
-
 WindowRecord* FindWindowRecord(HWND window) {
   const uintptr_t handle = reinterpret_cast<uintptr_t>(window);
-  if (handle == 0) return nullptr;
-  for (WindowRecord& record : Windows) {
-    if (record.inUse && record.handle == handle) return &record;
-  }
-  return nullptr;
+  return TheWindow.inUse && handle != 0 && TheWindow.handle == handle ? &TheWindow : nullptr;
 }
 
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext) {
   const uintptr_t handle = reinterpret_cast<uintptr_t>(deviceContext);
-  if (handle == 0) return nullptr;
-  for (WindowRecord& record : Windows) {
-    if (record.inUse && record.deviceContextHandle == handle) return &record;
-  }
-  return nullptr;
-}
-
-bool ClassHasWindows(const char* className) {
-  for (const WindowRecord& record : Windows) {
-    if (record.inUse && strcasecmp(record.className, className) == 0) return true;
-  }
-  return false;
+  return TheWindow.inUse && handle != 0 && TheWindow.deviceContextHandle == handle ? &TheWindow : nullptr;
 }
 
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -100,36 +72,27 @@ static LPARAM PackWords(int low, int high) {
 // already the outer one for every style.
 BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr ? TRUE : FALSE; }
 
-// Always a top-level window, hidden until shown. Before it returns, the
-// procedure gets WM_CREATE (whose refusal with -1 undoes the creation), then
-// the size and the position.
+// Always a top-level window, hidden until shown; a second one while the
+// first is there fails. Before it returns, the procedure gets WM_CREATE
+// (whose refusal with -1 undoes the creation), then the size and the
+// position.
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, int x, int y, int width, int height,
                             HWND, HMENU, HINSTANCE instance, LPVOID) {
   const WNDPROC procedure = FindClassProcedure(className, instance);
-  if (procedure == nullptr || width < 0 || height < 0) return nullptr;
-  WindowRecord* record = nullptr;
-  for (WindowRecord& candidate : Windows) {
-    if (!candidate.inUse) {
-      record = &candidate;
-      break;
-    }
-  }
-  if (record == nullptr) return nullptr;
+  if (procedure == nullptr || TheWindow.inUse || width < 0 || height < 0) return nullptr;
+  TheWindow = {};
+  TheWindow.inUse = true;
+  TheWindow.handle = NextHandle++;
+  TheWindow.deviceContextHandle = NextHandle++;
+  TheWindow.procedure = procedure;
+  TheWindow.x = x;
+  TheWindow.y = y;
+  TheWindow.width = width;
+  TheWindow.height = height;
+  AddCanvas(windowName != nullptr ? windowName : "");
+  PlaceCanvas(x, y, width, height);
 
-  *record = {};
-  record->inUse = true;
-  record->handle = NextHandle++;
-  record->deviceContextHandle = NextHandle++;
-  record->procedure = procedure;
-  std::snprintf(record->className, sizeof record->className, "%s", className);
-  record->x = x;
-  record->y = y;
-  record->width = width;
-  record->height = height;
-  AddCanvas(JsHandle(*record), windowName != nullptr ? windowName : "");
-  PlaceCanvas(JsHandle(*record), x, y, width, height);
-
-  const HWND window = HandleOf(*record);
+  const HWND window = HandleOf(TheWindow);
   if (SendToWindow(window, WM_CREATE, 0, 0) == kCreationRefused) {
     DestroyWindow(window);
     return nullptr;
@@ -144,7 +107,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
   SendToWindow(window, WM_DESTROY, 0, 0);
   WindowRecord* record = FindWindowRecord(window);  // unless the procedure destroyed it already
   if (record == nullptr) return TRUE;
-  RemoveCanvas(JsHandle(*record));
+  RemoveCanvas();
   *record = {};
   return TRUE;
 }
@@ -167,7 +130,7 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   record->y = y;
   record->width = width;
   record->height = height;
-  PlaceCanvas(JsHandle(*record), x, y, width, height);
+  PlaceCanvas(x, y, width, height);
   if (moved) SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
   if (resized) SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
   return TRUE;
@@ -184,16 +147,12 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   record = FindWindowRecord(window);
   if (record == nullptr) return wasShown ? TRUE : FALSE;
   record->shown = show;
-  ShowCanvas(JsHandle(*record), show);
+  ShowCanvas(show);
   return wasShown ? TRUE : FALSE;
 }
 
-BOOL WINAPI SetForegroundWindow(HWND window) {
-  const WindowRecord* record = FindWindowRecord(window);
-  if (record == nullptr) return FALSE;
-  RaiseCanvas(JsHandle(*record));
-  return TRUE;
-}
+// The one canvas is in front of everything but the message boxes.
+BOOL WINAPI SetForegroundWindow(HWND window) { return FindWindowRecord(window) != nullptr ? TRUE : FALSE; }
 
 // The keys are read from the whole page, whichever element has the focus;
 // the canvas takes it all the same, as a window does. Gives the window that
@@ -203,7 +162,7 @@ HWND WINAPI SetFocus(HWND window) {
   const HWND previous = FindWindowRecord(focusWindow) != nullptr ? focusWindow : nullptr;
   const WindowRecord* record = FindWindowRecord(window);
   if (window != nullptr && record == nullptr) return nullptr;
-  if (record != nullptr) FocusCanvas(JsHandle(*record));
+  if (record != nullptr) FocusCanvas();
   focusWindow = window;
   return previous;
 }

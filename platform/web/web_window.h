@@ -1,12 +1,11 @@
-// The program's windows as this layer keeps them: one record per window,
-// each shown as a canvas element placed in the page, which stands for the
-// screen. Handles are numbers never given out twice, so a handle that
-// outlived its window finds nothing.
+// The program's window as this layer keeps it: a canvas element placed in
+// the page, which stands for the screen. The program holds one window at a
+// time. Handles are numbers never given out twice, so a handle that
+// outlived its window finds nothing instead of the next window.
 #pragma once
 
 #include "platform/win32_subset.h"
 
-constexpr int kMaxWindows = 16;
 constexpr int kMaxClassNameLength = 255;
 
 struct WindowRecord {
@@ -14,7 +13,6 @@ struct WindowRecord {
   uintptr_t handle;  // also the canvas's key on the page's side
   uintptr_t deviceContextHandle;
   WNDPROC procedure;
-  char className[kMaxClassNameLength + 1];
   int x;  // in page pixels; the outer and the client rectangle are the same
   int y;
   int width;
@@ -23,7 +21,7 @@ struct WindowRecord {
   bool hasPixelFormat;  // the canvas has its GL context
 };
 
-extern WindowRecord Windows[kMaxWindows];
+extern WindowRecord TheWindow;  // inUse is false while there is none
 
 WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
@@ -32,7 +30,6 @@ WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
 // the window is gone.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The procedure of a registered class, by name (any case) and instance; null
-// when there is no such class.
+// The procedure of the registered class, by name and instance; null when
+// there is no such class.
 WNDPROC FindClassProcedure(LPCSTR className, HINSTANCE instance);
-bool ClassHasWindows(const char* className);

@@ -1,13 +1,12 @@
-// Window classes, the module handle and the stock resources: a table of our
-// own, since the page has no such notion.
-#include <strings.h>
-
+// The window class, the module handle and the stock resources: records of
+// our own, since the page has no such notion.
 #include <cstring>
 
 #include "platform/web/web_window.h"
 
-constexpr int kMaxClasses = 16;
-constexpr ATOM kFirstClassAtom = 0xC000;  // where Windows numbers registered classes
+// The program registers its one class at every opening and unregisters it
+// at every closing, so there is never more than one.
+constexpr ATOM kClassAtom = 0xC000;  // where Windows numbers registered classes
 
 struct WindowClassRecord {
   bool inUse;
@@ -16,7 +15,7 @@ struct WindowClassRecord {
   WNDPROC procedure;
 };
 
-static WindowClassRecord Classes[kMaxClasses];
+static WindowClassRecord TheClass;
 
 // The program's one module; its address is a handle distinct from all others.
 static char ProgramModule;
@@ -25,27 +24,18 @@ static char ProgramModule;
 static char StockIcon;
 static char StockCursor;
 
-static HINSTANCE ProgramInstance() { return reinterpret_cast<HINSTANCE>(&ProgramModule); }
-
-// A class registered without an instance belongs to the program itself.
-static HINSTANCE ClassInstance(HINSTANCE instance) { return instance != nullptr ? instance : ProgramInstance(); }
-
-static int FindClassSlot(LPCSTR className, HINSTANCE instance) {
-  if (className == nullptr) return -1;
-  const HINSTANCE owner = ClassInstance(instance);
-  for (int slot = 0; slot < kMaxClasses; ++slot) {
-    const WindowClassRecord& entry = Classes[slot];
-    if (entry.inUse && entry.instance == owner && strcasecmp(entry.name, className) == 0) return slot;
-  }
-  return -1;
+static bool IsTheClass(LPCSTR className, HINSTANCE instance) {
+  return TheClass.inUse && className != nullptr && instance == TheClass.instance &&
+         std::strcmp(className, TheClass.name) == 0;
 }
 
 WNDPROC FindClassProcedure(LPCSTR className, HINSTANCE instance) {
-  const int slot = FindClassSlot(className, instance);
-  return slot >= 0 ? Classes[slot].procedure : nullptr;
+  return IsTheClass(className, instance) ? TheClass.procedure : nullptr;
 }
 
-HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) { return moduleName == nullptr ? ProgramInstance() : nullptr; }
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+  return moduleName == nullptr ? reinterpret_cast<HMODULE>(&ProgramModule) : nullptr;
+}
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName) {
   return instance == nullptr && iconName == IDI_WINLOGO ? reinterpret_cast<HICON>(&StockIcon) : nullptr;
@@ -55,30 +45,23 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
   return instance == nullptr && cursorName == IDC_ARROW ? reinterpret_cast<HCURSOR>(&StockCursor) : nullptr;
 }
 
-// A name already registered for the same instance, an empty or too long
-// name, or a class without a procedure fails with 0.
+// A second class while one is registered, an empty or too long name, or a
+// class without a procedure fails with 0.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
-  if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr) return 0;
+  if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr || TheClass.inUse) return 0;
   const LPCSTR name = windowClass->lpszClassName;
   if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMaxClassNameLength) return 0;
-  if (FindClassSlot(name, windowClass->hInstance) >= 0) return 0;
-  for (int slot = 0; slot < kMaxClasses; ++slot) {
-    WindowClassRecord& entry = Classes[slot];
-    if (entry.inUse) continue;
-    entry.inUse = true;
-    std::strcpy(entry.name, name);
-    entry.instance = ClassInstance(windowClass->hInstance);
-    entry.procedure = windowClass->lpfnWndProc;
-    return static_cast<ATOM>(kFirstClassAtom + slot);
-  }
-  return 0;
+  TheClass.inUse = true;
+  std::strcpy(TheClass.name, name);
+  TheClass.instance = windowClass->hInstance;
+  TheClass.procedure = windowClass->lpfnWndProc;
+  return kClassAtom;
 }
 
-// Fails with 0 for a class that is not registered, and for one that still
-// has windows.
+// Fails with 0 for a class that is not registered, and while its window is
+// still there.
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-  const int slot = FindClassSlot(className, instance);
-  if (slot < 0 || ClassHasWindows(Classes[slot].name)) return FALSE;
-  Classes[slot] = {};
+  if (!IsTheClass(className, instance) || TheWindow.inUse) return FALSE;
+  TheClass = {};
   return TRUE;
 }

@@ -1,57 +1,135 @@
-// The global state of keys, buttons and pointer, read from the server at the
-// moment of the call, whichever window has the focus; and the screen size.
-#include <X11/Xlib.h>
+// The state of keys, buttons and pointer, whichever window has the focus;
+// and the screen size.
+//
+// Asking the server at every call cost a round trip each, thirteen a frame,
+// and allocations for every reply. So the layer keeps the state itself and
+// brings it up to date once a frame, in PeekMessageA, where the frame loop
+// already takes in the server's events. The X Input extension reports every
+// key, every button and every movement of the pointer to a client that asks
+// on the root window, whichever window they reach: keys then cost nothing,
+// and the pointer (whose position the events do not give) is asked for only
+// after it moved or a button changed. A state read here is at most one
+// frame old, as fresh as a frame loop that polls once a frame can tell.
+#include "platform/x11/x11_input.h"
+
+#include <X11/extensions/XInput2.h>
 
 #include "platform/win32_subset.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_keys.h"
 
 constexpr SHORT kKeyDown = -0x8000;  // bit 15 of the result, while the key is down
-constexpr int kVkMButton = 0x04;
 
-static bool ReadPointer(int& x, int& y, unsigned int& buttons) {
-  if (X11.display == nullptr) return false;
+struct InputState {
+  bool started;
+  bool eventsReport;    // the extension's events arrive; else the server is asked every frame
+  int extensionOpcode;
+  bool pointerStale;    // moved, or a button changed, since it was last asked for
+  bool pointerOnScreen; // false while the pointer is on another screen of the display
+  int pointerX;
+  int pointerY;
+  unsigned int buttons;
+  char keys[32];  // one bit per key code, as XQueryKeymap gives them
+};
+
+static InputState Input = {};
+
+// Raw events come from every device, whichever window they reach and
+// whoever has grabbed them; the extension gives them so from version 2.1.
+static bool SelectRawEvents() {
+  int event = 0;
+  int error = 0;
+  if (!XQueryExtension(X11.display, "XInputExtension", &Input.extensionOpcode, &event, &error)) return false;
+  int major = 2;
+  int minor = 1;
+  if (XIQueryVersion(X11.display, &major, &minor) != Success || (major == 2 && minor < 1)) return false;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawKeyPress);
+  XISetMask(bits, XI_RawKeyRelease);
+  XISetMask(bits, XI_RawButtonPress);
+  XISetMask(bits, XI_RawButtonRelease);
+  XISetMask(bits, XI_RawMotion);
+  XIEventMask mask = {XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  return XISelectEvents(X11.display, X11.root, &mask, 1) == Success;
+}
+
+// The keys already down when the tracking starts come from the key map. A
+// pointer moved by a program (warped) makes no raw event; over the root and
+// any window that does not ask for motion itself, its motion events say so.
+static void StartInputTracking() {
+  Input.started = true;
+  Input.pointerStale = true;
+  if (X11.display == nullptr) return;
+  Input.eventsReport = SelectRawEvents();
+  if (Input.eventsReport) XSelectInput(X11.display, X11.root, PointerMotionMask);
+  XQueryKeymap(X11.display, Input.keys);
+}
+
+bool TakeInInputEvent(XEvent& event) {
+  if (event.type == MotionNotify && event.xmotion.window == X11.root) {
+    Input.pointerStale = true;
+    return true;
+  }
+  if (event.type == MappingNotify) {
+    XRefreshKeyboardMapping(&event.xmapping);
+    return true;
+  }
+  if (event.type != GenericEvent || event.xcookie.extension != Input.extensionOpcode || !Input.eventsReport) {
+    return false;
+  }
+  const int kind = event.xcookie.evtype;
+  if (kind == XI_RawKeyPress || kind == XI_RawKeyRelease) {
+    if (XGetEventData(X11.display, &event.xcookie)) {
+      const int code = static_cast<const XIRawEvent*>(event.xcookie.data)->detail;
+      if (code > 0 && code < 256) {
+        const char bit = static_cast<char>(1 << (code % 8));
+        Input.keys[code / 8] = static_cast<char>(kind == XI_RawKeyPress ? Input.keys[code / 8] | bit
+                                                                          : Input.keys[code / 8] & ~bit);
+      }
+      XFreeEventData(X11.display, &event.xcookie);
+    }
+  } else {
+    Input.pointerStale = true;  // a button or a movement
+  }
+  return true;
+}
+
+void RefreshInputState() {
+  if (!Input.started) StartInputTracking();
+  if (X11.display == nullptr) return;
+  if (!Input.eventsReport) XQueryKeymap(X11.display, Input.keys);
+  if (!Input.pointerStale) return;
   Window root = None;
   Window child = None;
   int windowX = 0;
   int windowY = 0;
-  // False only while the pointer is on another screen of the display.
-  return XQueryPointer(X11.display, X11.root, &root, &child, &x, &y, &windowX, &windowY, &buttons) != False;
+  Input.pointerOnScreen = XQueryPointer(X11.display, X11.root, &root, &child, &Input.pointerX, &Input.pointerY,
+                                        &windowX, &windowY, &Input.buttons) != False;
+  Input.pointerStale = !Input.eventsReport;
 }
 
-static bool IsKeySymDown(const char keys[32], KeySym symbol) {
-  if (symbol == NoSymbol) return false;
-  const KeyCode code = XKeysymToKeycode(X11.display, symbol);
-  return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+// Before the first frame's PeekMessageA there is no state yet to read.
+static void EnsureInputState() {
+  if (!Input.started) RefreshInputState();
 }
 
 // The first mouse button is Windows' left one and the third its right one.
 SHORT WINAPI GetAsyncKeyState(int virtualKey) {
   if (X11.display == nullptr) return 0;
-  unsigned int buttonMask = 0;
-  if (virtualKey == VK_LBUTTON) buttonMask = Button1Mask;
-  if (virtualKey == VK_RBUTTON) buttonMask = Button3Mask;
-  if (virtualKey == kVkMButton) buttonMask = Button2Mask;
-  if (buttonMask != 0) {
-    int x = 0;
-    int y = 0;
-    unsigned int buttons = 0;
-    ReadPointer(x, y, buttons);
-    return (buttons & buttonMask) != 0 ? kKeyDown : 0;
-  }
-  const KeySymPair symbols = KeySymsOfVirtualKey(virtualKey);
-  if (symbols.first == NoSymbol) return 0;
-  char keys[32] = {};
-  XQueryKeymap(X11.display, keys);
-  return IsKeySymDown(keys, symbols.first) || IsKeySymDown(keys, symbols.second) ? kKeyDown : 0;
+  EnsureInputState();
+  if (virtualKey == VK_LBUTTON) return (Input.buttons & Button1Mask) != 0 ? kKeyDown : 0;
+  if (virtualKey == VK_RBUTTON) return (Input.buttons & Button3Mask) != 0 ? kKeyDown : 0;
+  const KeySym symbol = KeySymOfVirtualKey(virtualKey);
+  if (symbol == NoSymbol) return 0;
+  const KeyCode code = XKeysymToKeycode(X11.display, symbol);
+  return code != 0 && (Input.keys[code / 8] & (1 << (code % 8))) != 0 ? kKeyDown : 0;
 }
 
 BOOL WINAPI GetCursorPos(POINT* point) {
-  int x = 0;
-  int y = 0;
-  unsigned int buttons = 0;
-  if (point == nullptr || !ReadPointer(x, y, buttons)) return FALSE;
-  *point = {x, y};
+  if (point == nullptr || X11.display == nullptr) return FALSE;
+  EnsureInputState();
+  if (!Input.pointerOnScreen) return FALSE;
+  *point = {Input.pointerX, Input.pointerY};
   return TRUE;
 }
 

@@ -8,28 +8,19 @@
 #include <chrono>
 
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_input.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_window.h"
 
 // Windows refuses to post beyond 10,000 messages; a frame loop that takes
 // one per frame never comes near this.
 constexpr int kQueueCapacity = 1024;
-// Key messages carry a repeat count of 1 and the scan code in bits 16..23;
-// bit 30 says the key was down before, bit 31 that it is being released.
-constexpr LPARAM kOneRepeat = 1;
-constexpr LPARAM kWasDown = LPARAM{1} << 30;
-constexpr LPARAM kReleasing = LPARAM{1} << 31;
-// X numbers keys from 8; the PC scan code is the key code less 8.
-constexpr unsigned int kFirstKeyCode = 8;
 
 static MSG Queue[kQueueCapacity];
 static int QueueStart = 0;
 static int QueueLength = 0;
 static bool QuitPosted = false;
 static int QuitCode = 0;
-// Which keys are down, as the key events have told: a press of a key already
-// down is a repeat. The display asks for repeats without releases between.
-static bool KeyIsDown[256];
 
 static DWORD MessageTime() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -60,18 +51,20 @@ void RemoveQueuedMessages(HWND window) {
   }
 }
 
-static void TranslateKeyEvent(HWND window, XKeyEvent& key, bool pressed) {
+// The window procedure takes key messages and does nothing with them, so
+// they carry only the key's code.
+static void TranslateKeyEvent(HWND window, XKeyEvent& key, UINT message) {
   const int virtualKey = VirtualKeyOfKeySym(XLookupKeysym(&key, 0));
-  const unsigned int code = key.keycode & 0xFF;
-  const bool wasDown = KeyIsDown[code];
-  KeyIsDown[code] = pressed;
-  if (virtualKey == 0) return;
-  const LPARAM scanCode = static_cast<LPARAM>((code - kFirstKeyCode) & 0xFF) << 16;
-  if (pressed) {
-    PostToQueue(window, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), kOneRepeat | scanCode | (wasDown ? kWasDown : 0));
-  } else {
-    PostToQueue(window, WM_KEYUP, static_cast<WPARAM>(virtualKey), kOneRepeat | scanCode | kWasDown | kReleasing);
-  }
+  if (virtualKey != 0) PostToQueue(window, message, static_cast<WPARAM>(virtualKey), 0);
+}
+
+// GetWindowRect reads the rectangle from the record, so a move reported by
+// the server (a window manager placing the window) is taken in here. The
+// event's own position may be relative to a window manager's frame; the
+// server's answer is where the window is now, after every move asked so far.
+static void TakeInPosition(WindowRecord& record) {
+  Window child = None;
+  XTranslateCoordinates(X11.display, record.xWindow, X11.root, 0, 0, &record.x, &record.y, &child);
 }
 
 // Focus that moves within the window, or to the pointer's window, does not
@@ -82,11 +75,13 @@ static bool ChangesActivation(const XFocusChangeEvent& focus) {
 }
 
 static void TranslateEvent(XEvent& event) {
+  if (TakeInInputEvent(event)) return;
   WindowRecord* record = FindWindowRecordByXWindow(event.xany.window);
   if (record == nullptr) return;  // a window that is gone, or not one of ours
   const HWND window = reinterpret_cast<HWND>(record->handle);
   switch (event.type) {
     case ConfigureNotify:
+      TakeInPosition(*record);
       if (event.xconfigure.width != record->width || event.xconfigure.height != record->height) {
         record->width = event.xconfigure.width;
         record->height = event.xconfigure.height;
@@ -100,10 +95,10 @@ static void TranslateEvent(XEvent& event) {
       }
       break;
     case KeyPress:
-      TranslateKeyEvent(window, event.xkey, true);
+      TranslateKeyEvent(window, event.xkey, WM_KEYDOWN);
       break;
     case KeyRelease:
-      TranslateKeyEvent(window, event.xkey, false);
+      TranslateKeyEvent(window, event.xkey, WM_KEYUP);
       break;
     case FocusIn:
     case FocusOut:
@@ -121,7 +116,8 @@ static void TranslateEvent(XEvent& event) {
   }
 }
 
-// Takes in every event the server has sent so far, without waiting for more.
+// Takes in every event the server has sent so far, without waiting for more,
+// and with them the state of keys, buttons and pointer, once a frame.
 static void TakeInXEvents() {
   if (X11.display == nullptr) return;
   while (XPending(X11.display) > 0) {
@@ -129,34 +125,26 @@ static void TakeInXEvents() {
     XNextEvent(X11.display, &event);
     TranslateEvent(event);
   }
+  RefreshInputState();
 }
 
-static bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
-  if (window != nullptr && message.hwnd != window) return false;
-  if (filterMin == 0 && filterMax == 0) return true;
-  return message.message >= filterMin && message.message <= filterMax;
-}
-
-// The quit message comes only once the queue holds nothing else for the
-// caller, as on Windows, and a second PostQuitMessage before it is taken
-// adds no second one.
-BOOL WINAPI PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
+// The program asks for any message of any window and always removes it, so
+// no filter is looked at. The quit message comes only once the queue holds
+// nothing else, as on Windows, and a second PostQuitMessage before it is
+// taken adds no second one.
+BOOL WINAPI PeekMessageA(MSG* message, HWND, UINT, UINT, UINT) {
   if (message == nullptr) return FALSE;
   TakeInXEvents();
-  const bool remove = (removeMessage & PM_REMOVE) != 0;
-  for (int i = 0; i < QueueLength; ++i) {
-    if (!Matches(QueuedAt(i), window, filterMin, filterMax)) continue;
-    *message = QueuedAt(i);
-    if (remove) RemoveQueuedAt(i);
+  if (QueueLength > 0) {
+    *message = QueuedAt(0);
+    QueueStart = (QueueStart + 1) % kQueueCapacity;
+    --QueueLength;
     return TRUE;
   }
-  const MSG quit = {nullptr, WM_QUIT, static_cast<WPARAM>(QuitCode), 0, MessageTime(), {0, 0}};
-  if (QuitPosted && window == nullptr && Matches(quit, nullptr, filterMin, filterMax)) {
-    *message = quit;
-    if (remove) QuitPosted = false;
-    return TRUE;
-  }
-  return FALSE;
+  if (!QuitPosted) return FALSE;
+  *message = {nullptr, WM_QUIT, static_cast<WPARAM>(QuitCode), 0, MessageTime(), {0, 0}};
+  QuitPosted = false;
+  return TRUE;
 }
 
 void WINAPI PostQuitMessage(int exitCode) {

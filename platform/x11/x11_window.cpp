@@ -231,16 +231,12 @@ BOOL WINAPI DestroyWindow(HWND window) {
   return TRUE;
 }
 
+// The record follows every move, the program's own and those the server
+// reports, so the rectangle costs no round trip in each frame.
 BOOL WINAPI GetWindowRect(HWND window, RECT* rect) {
-  WindowRecord* record = FindWindowRecord(window);
+  const WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || rect == nullptr) return FALSE;
-  int x = 0;
-  int y = 0;
-  Window child = None;
-  if (!XTranslateCoordinates(X11.display, record->xWindow, X11.root, 0, 0, &x, &y, &child)) return FALSE;
-  record->x = x;
-  record->y = y;
-  *rect = {x, y, x + record->width, y + record->height};
+  *rect = {record->x, record->y, record->x + record->width, record->y + record->height};
   return TRUE;
 }
 

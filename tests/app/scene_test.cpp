@@ -56,8 +56,8 @@ TEST_F(SceneTest, StarsLieWhereTheSequenceFromSeedZeroPutsThem) {
     float x, y, z;
   };
   const Case cases[] = {
-      {10, -12, -31, -12},   {11, -13, 5, 47},    {109, 40, 25, -48},        // near: first, second, last
-      {200, -172, 1, 104},   {201, 134, -148, 4}, {449, -238, 235, -120},   // far: first, second, last
+      {10, -12, -31, -12}, {11, -13, 5, 47},    {109, 40, 25, -48},      // near: first, second, last
+      {200, -172, 1, 104}, {201, 134, -148, 4}, {449, -238, 235, -120},  // far: first, second, last
   };
   SeedRandom(12345);  // the build seeds the generator itself
   NextRandom();

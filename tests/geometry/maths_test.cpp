@@ -44,15 +44,13 @@ testing::AssertionResult SameDouble(double actual, double expected) {
   return testing::AssertionFailure() << text;
 }
 
-bool WithinOneStep(double a, double b) {
-  return a == b || std::nextafter(a, b) == b;
-}
+bool WithinOneStep(double a, double b) { return a == b || std::nextafter(a, b) == b; }
 
 // What the comparison over a range of arguments found.
 struct Tally {
   uint64_t arguments = 0;
   uint64_t doublesDiffering = 0;
-  uint64_t beyondOneStep = 0;   // double results more than one step apart
+  uint64_t beyondOneStep = 0;     // double results more than one step apart
   uint64_t singlesDiffering = 0;  // results as the program uses them
   std::string firstFault;
 

@@ -33,7 +33,7 @@ TEST(PlanarAngleTest, BearingsAreExactToTheBitAndNaNGivesMinusOne) {
       {0, 0, 4, 3, 53.1301041f},  // arc-cosine form
       {0, 0, -3, 4, 323.130096f},
       {0, 0, 7, 40, 9.92624664f},  // with pi to full precision the last bit would differ: 9.92624569
-      {1, 2, 4, 6, 36.8698997f},  // only the differences count
+      {1, 2, 4, 6, 36.8698997f},   // only the differences count
       {0, 0, 0, 0, 0.0f},
       {5, 5, 5, 5, 0.0f},
       {0, 0, -1e-7f, 1, 360.0f},  // the top of the range is reachable
@@ -46,7 +46,7 @@ TEST(PlanarAngleTest, BearingsAreExactToTheBitAndNaNGivesMinusOne) {
       {0, 0, kNaN, 0, -1.0f},
       {0, 0, 0, kNaN, -1.0f},
       {kNaN, kNaN, kNaN, kNaN, -1.0f},
-      {kInfinity, 0, kInfinity, 1, -1.0f},    // infinity minus infinity
+      {kInfinity, 0, kInfinity, 1, -1.0f},  // infinity minus infinity
       {0, -kInfinity, 3, -kInfinity, -1.0f},
   };
   for (const AngleCase& c : cases) {

@@ -120,16 +120,16 @@ struct QuitCase {
   std::vector<std::string> polls;
 };
 
+static const std::vector<std::string> kEveryQuitPoll = {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)",
+                                                        "GetAsyncKeyState(VK_ESCAPE)"};
+
 // The right button is asked only while the left one is up.
 static const QuitCase kQuits[] = {
-    {"nothing held", {}, 0, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
+    {"nothing held", {}, 0, kEveryQuitPoll},
     {"left button", {VK_LBUTTON}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
-    {"right button", {VK_RBUTTON}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
-    {"escape", {VK_ESCAPE}, 1, {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
-    {"other keys",
-     {VK_F1, kMoveKey},
-     0,
-     {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)", "GetAsyncKeyState(VK_ESCAPE)"}},
+    {"right button", {VK_RBUTTON}, 1, kEveryQuitPoll},
+    {"escape", {VK_ESCAPE}, 1, kEveryQuitPoll},
+    {"other keys", {VK_F1, kMoveKey}, 0, kEveryQuitPoll},
 };
 
 using QuitKeysTest = ProgramCaseTest<QuitCase>;

@@ -26,11 +26,10 @@ std::string CaseName(const std::string& description);
 
 // Instantiates the table `cases` for the suite `suite`, each test named
 // after the case's `field`.
-#define KYTCUBE_CASES(suite, cases, field)                                                          \
-  INSTANTIATE_TEST_SUITE_P(, suite, ::testing::ValuesIn(cases),                                     \
-                           [](const ::testing::TestParamInfo<suite::ParamType>& info) {             \
-                             return CaseName(info.param.field);                                     \
-                           })
+#define KYTCUBE_CASES(suite, cases, field) \
+  INSTANTIATE_TEST_SUITE_P(                \
+      , suite, ::testing::ValuesIn(cases), \
+      [](const ::testing::TestParamInfo<suite::ParamType>& info) { return CaseName(info.param.field); })
 
 // Passes when both lists of calls are equal; otherwise lists the recorded
 // calls with the first one that differs marked.

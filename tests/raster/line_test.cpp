@@ -28,7 +28,7 @@ struct LineCase {
 constexpr int32_t kShiftX = 100;
 constexpr int32_t kShiftY = 100;
 
-const LineCase kWorkedExamples[] = {
+const LineCase kLines[] = {
     {{0, 0}, {5, 0}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}},
     {{3, 7}, {0, 7}, {{3, 7}, {2, 7}, {1, 7}, {0, 7}}},
     {{2, 1}, {2, 4}, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
@@ -49,8 +49,8 @@ const LineCase kWorkedExamples[] = {
 
 using LineTest = FrameBufferTest;
 
-TEST_F(LineTest, WorkedExamplesLightExactlyTheirPixelsInTheLineColour) {
-  for (const LineCase& c : kWorkedExamples) {
+TEST_F(LineTest, EachLineLightsExactlyItsPixelsInTheLineColour) {
+  for (const LineCase& c : kLines) {
     SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
     std::fill(image_.begin(), image_.end(), 0);
     DrawLine(c.from.x + kShiftX, c.from.y + kShiftY, c.to.x + kShiftX, c.to.y + kShiftY, 1, 2, 3);

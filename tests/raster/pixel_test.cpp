@@ -37,8 +37,7 @@ TEST_F(PixelTest, PutPixelWritesRedGreenBlueAtTheBottomUpOffset) {
       {0, 0, 229440},    // top-left is stored in the last row
       {319, 0, 230397},  // the last three bytes of the block
       {0, 239, 0},       // bottom-left is stored first
-      {319, 239, 957},
-      {1, 1, 228483},
+      {319, 239, 957},  {1, 1, 228483},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pixel (" << c.x << ", " << c.y << ")");
@@ -55,8 +54,8 @@ TEST_F(PixelTest, PutPixelWritesRedGreenBlueAtTheBottomUpOffset) {
 TEST_F(PixelTest, PutPixelDropsPointsOutsideTheFrame) {
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-  const FramePoint outside[] = {{320, 0}, {-1, 0}, {0, 240}, {0, -1},   {320, 239}, {-1, 239},
-                                {319, 240}, {319, -1}, {kMin, 0}, {kMax, 0}, {0, kMin}, {0, kMax}};
+  const FramePoint outside[] = {{320, 0},   {-1, 0},   {0, 240},  {0, -1},   {320, 239}, {-1, 239},
+                                {319, 240}, {319, -1}, {kMin, 0}, {kMax, 0}, {0, kMin},  {0, kMax}};
   FillWithPattern(image_);
   const std::vector<uint8_t> before = image_;
   for (const FramePoint& p : outside) {

@@ -10,8 +10,7 @@ namespace {
 constexpr int32_t kGlyphEntryLength = 64;
 
 // The codes that have a glyph; every other code holds a placeholder.
-const std::string kGlyphCharacters =
-    " (),-./0123456789:=ABCDEFGHIJKLMNOPQRSTUVWXYZ^abcdefghijklmnopqrstuvwxyz";
+const std::string kGlyphCharacters = " (),-./0123456789:=ABCDEFGHIJKLMNOPQRSTUVWXYZ^abcdefghijklmnopqrstuvwxyz";
 
 bool HasGlyph(int32_t code) { return kGlyphCharacters.find(static_cast<char>(code)) != std::string::npos; }
 
@@ -79,8 +78,8 @@ TEST(GlyphTableTest, WidthsSetTheSpacingNotTheInk) {
     int32_t width;
   };
   const Case cases[] = {
-      {'i', 1}, {'l', 1},  {'M', 5}, {'W', 5}, {'X', 5}, {'^', 5}, {'m', 5}, {'w', 5},
-      {' ', 2}, {',', 4},  {'.', 3}, {'A', 3}, {'J', 4}, {'f', 2}, {'0', 3},
+      {'i', 1}, {'l', 1}, {'M', 5}, {'W', 5}, {'X', 5}, {'^', 5}, {'m', 5}, {'w', 5},
+      {' ', 2}, {',', 4}, {'.', 3}, {'A', 3}, {'J', 4}, {'f', 2}, {'0', 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "'" << c.character << "'");

@@ -85,6 +85,12 @@ const cases = {
     const viewport = { width: 1700, height: 1300 };
     const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
     try {
+      // A listener after the page's own sees whether the browser would still
+      // act on the key: F5 would reload the page, F1 open help.
+      await page.evaluate(demo, `(() => {
+        window.keysLetThrough = [];
+        addEventListener('keydown', (event) => { if (!event.defaultPrevented) window.keysLetThrough.push(event.key); });
+      })()`);
       await page.movePointer(demo, 900, 700);
       for (const [key, scale] of [['F1', 1], ['F5', 5]]) {
         await page.holdKey(demo, key);
@@ -98,6 +104,8 @@ const cases = {
       await expectCanvasAt(demo, { left: 30, top: 40, width: 1600, height: 1200 }, 'after M');
       await page.expectCoresFrame(demo, 5, 'after M');
       check((await page.canvasState(demo)).cursor !== 'none', 'the pointer is still hidden after M');
+      const letThrough = await page.evaluate(demo, 'window.keysLetThrough');
+      check(letThrough.length === 0, `keys that reach the browser: ${letThrough.join(', ')}`);
       await page.pressKey(demo, 'Escape');
       await page.waitUntil(demo, "document.getElementById('ended').hidden === false");
       check(await page.endedPageShows(demo), 'the canvas is still there after Esc');
@@ -144,6 +152,29 @@ const cases = {
     }
   },
 
+  // At a ratio of 1.5 a frame pixel covers 4.5 device pixels, so the blocks
+  // cannot all be alike; but nothing may be smoothed: every device pixel
+  // shows a colour that the core's frames have.
+  async 'fractional-device-pixel-ratio'(webFolder, renderer) {
+    const viewport = { width: 1000, height: 760 };
+    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport, ratio: 1.5 });
+    try {
+      await expectCanvasAt(demo, centredRect(viewport, 3), 'at start-up');
+      await page.movePointer(demo, 300, 200);
+      await page.nextFrames(demo);
+      const palette = coloursOf(await page.framesFor(demo));
+      const { image } = await page.canvasScreenshot(demo);
+      check(image.width === 1440 && image.height === 1080, `screenshot ${image.width}x${image.height}, expected 1440x1080`);
+      for (let at = 0; at < image.pixels.length; at += image.channels) {
+        const colour = image.pixels.readUIntBE(at, 3);
+        check(palette.has(colour), `device pixel ${at / image.channels} shows #${colour.toString(16).padStart(6, '0')}, ` +
+          'a colour no frame has: the canvas is smoothed');
+      }
+    } finally {
+      await demo.close();
+    }
+  },
+
   // Held for two seconds, F3 reopens the canvas in every frame; every
   // context is released at once, so the browser never has to drop one, and
   // the page's memory stays where it was.
@@ -176,8 +207,15 @@ const cases = {
       await new Promise((resolve) => setTimeout(resolve, 2000));
       await page.waitUntil(demo, `Module.framesShown > ${framesBefore + 20}`);
       const held = await page.evaluate(demo, '({ frames: Module.framesShown, added: window.canvasesAdded })');
-      await page.releaseKey(demo, 'F3');
+      // Losing the focus hides the key's release from the page, so the key
+      // counts as released: the reopening stops.
+      await page.evaluate(demo, "dispatchEvent(new Event('blur'))");
       await page.nextFrames(demo);
+      const addedAfterBlur = await page.evaluate(demo, 'window.canvasesAdded');
+      await page.nextFrames(demo, 5);
+      check((await page.evaluate(demo, 'window.canvasesAdded')) === addedAfterBlur,
+        'F3 still reopens the canvas after the page lost the focus');
+      await page.releaseKey(demo, 'F3');
       const frames = held.frames - framesBefore;
       // The last frame may still be running when the counts are read.
       check(held.added >= frames - 1, `${held.added} canvases opened in ${frames} frames`);
@@ -224,6 +262,16 @@ const cases = {
     }
   },
 };
+
+// Every colour in a spin cycle's frames, as 0xRRGGBB.
+function coloursOf(frames) {
+  const colours = new Set();
+  for (const key of frames.keys()) {
+    const frame = Buffer.from(key, 'base64');
+    for (let i = 0; i < frame.length; i += 3) colours.add(frame.readUIntBE(i, 3));
+  }
+  return colours;
+}
 
 async function usedHeapAfterCollection(demo) {
   await demo.session.send('HeapProfiler.collectGarbage');

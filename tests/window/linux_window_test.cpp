@@ -62,14 +62,7 @@ TEST_F(LinuxWindowTest, OpensBorderlessCentredAtScaleThree) {
 
 // Cursor positions around the window at scale 3, which spans columns 544 to
 // 1503 and rows 408 to 1127 on the virtual screen.
-struct CursorCase {
-  const char* where;
-  int x;
-  int y;
-  FrameMouse mouse;
-};
-
-static const CursorCase kCursorCases[] = {
+static const std::vector<CursorCase> kCursorCases = {
     {"centre", 1024, 768, {160, 120}},
     {"top-left pixel", 544, 408, {0, 0}},
     {"last column and row", 1503, 1127, {319, 240}},
@@ -82,13 +75,7 @@ static const CursorCase kCursorCases[] = {
 
 TEST_F(LinuxWindowTest, ShowsTheScaleThreeFrameForTheCursorInsideAndOutside) {
   ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
-  for (const CursorCase& cursor : kCursorCases) {
-    SCOPED_TRACE(cursor.where);
-    MoveCursor(screen.display, cursor.x, cursor.y);
-    const ShownFrame shown = ExpectFrame(3);
-    EXPECT_EQ(Describe(shown.mouse), Describe(cursor.mouse));
-    if (shown.matched) std::printf("cursor %s (%d, %d): spin %d\n", cursor.where, cursor.x, cursor.y, shown.spin);
-  }
+  ExpectFramesAtCursors(kCursorCases);
 }
 
 struct ScaleKeyCase {

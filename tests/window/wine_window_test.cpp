@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/window/harness/child_process.h"
 #include "tests/window/harness/deadline.h"
@@ -31,8 +32,8 @@ static std::string WindowsProgramPath() { return std::string(KYTCUBE_WINDOWS_BUI
 class WineWindowTest : public ProgramWindowTest {
  protected:
   WineWindowTest()
-      : ProgramWindowTest({"kytcube-wine-test", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds,
-                           kFrameMatchMilliseconds}) {}
+      : ProgramWindowTest(
+            {"kytcube-wine-test", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds, kFrameMatchMilliseconds}) {}
 
   static void SetUpTestSuite() {
     suiteDirectory = MakeWorkDirectory("kytcube-wine");
@@ -61,18 +62,24 @@ class WineWindowTest : public ProgramWindowTest {
   }
 
   static void TearDownTestSuite() {
-    if (!suiteDirectory.empty()) EndWineServer(suiteDirectory + "/prefix", suiteDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
+    if (!suiteDirectory.empty())
+      EndWineServer(suiteDirectory + "/prefix", suiteDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
     RemoveWorkDirectory(suiteDirectory);
   }
 
   void SetUp() override {
     ASSERT_EQ(suiteProblem, "");
     ProgramWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    windowManager = StartWindowManager(screen.display, screen.name, workDirectory + "/openbox",
+                                       DeadlineIn(kWineServerMilliseconds));
+    ASSERT_EQ(windowManager.error, "");
   }
 
   void EndProgram() override {
     KillProgram(program);
     EndWineServer(suiteDirectory + "/prefix", workDirectory + "/end", DeadlineIn(kWineServerMilliseconds));
+    KillProgram(windowManager);
   }
 
   std::string Report() override {
@@ -90,6 +97,7 @@ class WineWindowTest : public ProgramWindowTest {
 
   static std::string suiteDirectory;
   static std::string suiteProblem;
+  ChildProcess windowManager = {-1, false, -1, "", "", ""};
 };
 
 std::string WineWindowTest::suiteDirectory;
@@ -105,13 +113,7 @@ TEST_F(WineWindowTest, OpensCentredAtScaleThree) {
 
 // The window at scale 3 spans columns 160 to 1119 and rows 152 to 871.
 TEST_F(WineWindowTest, ShowsTheScaleThreeFrameForTheCursorInsideAndOutside) {
-  struct CursorCase {
-    const char* where;
-    int x;
-    int y;
-    FrameMouse mouse;
-  };
-  const CursorCase cases[] = {
+  const std::vector<CursorCase> cases = {
       {"centre", 640, 512, {160, 120}},
       {"top-left pixel", 160, 152, {0, 0}},
       {"last column and row", 1119, 871, {319, 240}},
@@ -119,20 +121,15 @@ TEST_F(WineWindowTest, ShowsTheScaleThreeFrameForTheCursorInsideAndOutside) {
       {"right of and below it", 1270, 1000, {320, 240}},
   };
   ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
-  for (const CursorCase& cursor : cases) {
-    SCOPED_TRACE(cursor.where);
-    MoveCursor(screen.display, cursor.x, cursor.y);
-    const ShownFrame shown = ExpectFrame(3);
-    EXPECT_EQ(Describe(shown.mouse), Describe(cursor.mouse));
-    if (shown.matched) std::printf("cursor %s (%d, %d): spin %d\n", cursor.where, cursor.x, cursor.y, shown.spin);
-  }
+  ExpectFramesAtCursors(cases);
 }
 
 TEST_F(WineWindowTest, F1ReopensAtScaleOneAndEscEndsWithStatusZero) {
   ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow());
   ASSERT_TRUE(ExpectFrame(3).matched);
   PressKey(screen.display, XK_F1);
-  const Window reopened = WaitForWindowAt(screen.display, "KYT", CentredWindow(1), DeadlineIn(kWindowOpensMilliseconds));
+  const Window reopened =
+      WaitForWindowAt(screen.display, "KYT", CentredWindow(1), DeadlineIn(kWindowOpensMilliseconds));
   ReleaseKey(screen.display, XK_F1);
   ASSERT_NE(reopened, None) << "no window of " << Describe(CentredWindow(1)) << "; " << Report();
   const ShownFrame shown = ExpectFrame(1);

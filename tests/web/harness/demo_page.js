@@ -119,17 +119,31 @@ async function canvasState(page) {
   })()`);
 }
 
-// Compares what the canvas shows, in a screenshot of the page, with the
-// frames the core draws for the cursor at the pointer's place: one of the
-// spin cycle's frames, every frame pixel a sharp block. Throws otherwise.
-async function expectCoresFrame(page, scale, what) {
+// A screenshot of the shown canvas, in device pixels, with its rectangle in
+// page pixels.
+async function canvasScreenshot(page) {
   const { rect } = await canvasState(page);
-  if (!rect) throw new Error(`${what}: no canvas is shown`);
+  if (!rect) throw new Error('no canvas is shown');
   const { data } = await page.session.send('Page.captureScreenshot', {
     format: 'png',
     clip: { x: rect.left, y: rect.top, width: rect.right - rect.left, height: rect.bottom - rect.top, scale: 1 },
   });
-  const shown = shownFrame(decodePng(Buffer.from(data, 'base64')), scale * page.ratio);
+  return { image: decodePng(Buffer.from(data, 'base64')), rect };
+}
+
+// The core's spin cycle for the cursor that the pointer's place over the
+// shown canvas gives.
+async function framesFor(page) {
+  const { rect } = await canvasState(page);
+  return spinCycle(page.renderer, frameCursor(page.pointer, rect));
+}
+
+// Compares what the canvas shows, in a screenshot of the page, with the
+// frames the core draws for the cursor at the pointer's place: one of the
+// spin cycle's frames, every frame pixel a sharp block. Throws otherwise.
+async function expectCoresFrame(page, scale, what) {
+  const { image, rect } = await canvasScreenshot(page);
+  const shown = shownFrame(image, scale * page.ratio);
   if (!shown.frame) throw new Error(`${what}: ${shown.problem}`);
   const cursor = frameCursor(page.pointer, rect);
   const match = matchFrame(spinCycle(page.renderer, cursor), shown.frame);
@@ -168,5 +182,5 @@ async function dismissMessageBox(page) {
 
 module.exports = {
   consoleOfLastPage, openDemoPage, evaluate, waitUntil, nextFrames, movePointer, pressKey, releaseKey, holdKey, pressButton,
-  releaseButton, canvasState, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
+  releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
 };

@@ -52,7 +52,6 @@ static std::string FindOnPath(const std::string& name) {
   return "";
 }
 
-
 // Only async-signal-safe calls between fork and exec: the child reports a
 // failed exec by writing errno into a pipe that exec would have closed.
 ChildProcess StartProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
@@ -161,4 +160,3 @@ long ResidentKilobytes(pid_t pid) {
   }
   return -1;
 }
-

@@ -49,4 +49,3 @@ std::string ReadProgramErrors(const ChildProcess& child);
 
 // VmRSS of a running process in kilobytes, -1 when it cannot be read.
 long ResidentKilobytes(pid_t pid);
-

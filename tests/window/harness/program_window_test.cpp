@@ -22,24 +22,31 @@ void ProgramWindowTest::TearDown() {
 }
 
 void ProgramWindowTest::StartProgramWithWindow(const std::vector<std::string>& argv,
-                                               const std::vector<std::string>& environment, int cursorX,
-                                               int cursorY) {
+                                               const std::vector<std::string>& environment, int cursorX, int cursorY) {
   MoveCursor(screen.display, cursorX, cursorY);
   const auto started = std::chrono::steady_clock::now();
   program = StartProgram(argv, environment, workDirectory + "/kytcube");
   ASSERT_GT(program.pid, 0) << program.error;
   window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(settings.windowOpensMilliseconds));
-  ASSERT_NE(window, None) << "no window titled KYT within " << settings.windowOpensMilliseconds << " ms; "
-                          << Report();
+  ASSERT_NE(window, None) << "no window titled KYT within " << settings.windowOpensMilliseconds << " ms; " << Report();
   std::printf("the window appeared %.1f s after the start\n", MillisecondsSince(started) / 1000);
 }
 
 ShownFrame ProgramWindowTest::ExpectFrame(int scale) {
-  const ShownFrame shown = WaitForExpectedFrame(screen.display, "KYT", scale,
-                                                DeadlineIn(settings.frameMatchMilliseconds),
-                                                workDirectory + "/failed-shot.ppm");
+  const ShownFrame shown = WaitForExpectedFrame(
+      screen.display, "KYT", scale, DeadlineIn(settings.frameMatchMilliseconds), workDirectory + "/failed-shot.ppm");
   EXPECT_TRUE(shown.matched) << shown.detail << "; " << Report();
   return shown;
+}
+
+void ProgramWindowTest::ExpectFramesAtCursors(const std::vector<CursorCase>& cursors) {
+  for (const CursorCase& cursor : cursors) {
+    SCOPED_TRACE(cursor.where);
+    MoveCursor(screen.display, cursor.x, cursor.y);
+    const ShownFrame shown = ExpectFrame(3);
+    EXPECT_EQ(Describe(shown.mouse), Describe(cursor.mouse));
+    if (shown.matched) std::printf("cursor %s (%d, %d): spin %d\n", cursor.where, cursor.x, cursor.y, shown.spin);
+  }
 }
 
 WindowGeometry ProgramWindowTest::CentredWindow(int scale) const {

@@ -16,6 +16,15 @@
 #include "tests/window/harness/virtual_screen.h"
 #include "tests/window/harness/x_windows.h"
 
+// A cursor position on the screen, and the mouse position in frame pixels
+// that the program must make of it.
+struct CursorCase {
+  const char* where;
+  int x;
+  int y;
+  FrameMouse mouse;
+};
+
 struct ProgramWindowSettings {
   const char* folderPrefix;  // of each test's work folder
   int screenWidth;
@@ -43,6 +52,10 @@ class ProgramWindowTest : public ::testing::Test {
 
   // Waits for the window to show the frame for the cursor at `scale`.
   ShownFrame ExpectFrame(int scale);
+
+  // Moves the cursor to each place in turn and expects the frame at scale 3
+  // for the mouse position it gives.
+  void ExpectFramesAtCursors(const std::vector<CursorCase>& cursors);
 
   // Where the program puts its window at `scale`: each extent is halved
   // before the subtraction.

@@ -33,3 +33,24 @@ void EndWineServer(const std::string& prefix, const std::string& logStem, Deadli
   RunToEnd({"wineserver", "-k"}, environment, logStem + "-kill", deadline);
   RunToEnd({"wineserver", "-w"}, environment, logStem + "-wait", deadline);
 }
+
+// A window manager holds the screen's WM_S0 selection while it runs.
+ChildProcess StartWindowManager(Display* display, const std::string& displayName, const std::string& logStem,
+                                Deadline deadline) {
+  ChildProcess manager =
+      StartProgram({"openbox", "--sm-disable"}, EnvironmentWith({"DISPLAY=" + displayName}), logStem);
+  if (manager.pid < 0) {
+    manager.error += " (openbox comes with Debian's openbox package)";
+    return manager;
+  }
+  const Atom selection = XInternAtom(display, ("WM_S" + std::to_string(DefaultScreen(display))).c_str(), False);
+  while (XGetSelectionOwner(display, selection) == None) {
+    if (HasPassed(deadline) || WaitForExit(manager, Deadline())) {
+      manager.error = "openbox did not take the screen: " + ReadProgramErrors(manager);
+      KillProgram(manager);
+      return manager;
+    }
+    PauseBriefly(20);
+  }
+  return manager;
+}

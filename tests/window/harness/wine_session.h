@@ -4,6 +4,8 @@
 // on its own display.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <string>
 #include <vector>
 
@@ -24,3 +26,11 @@ std::string CreateWinePrefix(const std::string& prefix, const std::string& displ
 // Ends every Windows program of the prefix and its Wine server, and waits
 // until the server is gone.
 void EndWineServer(const std::string& prefix, const std::string& logStem, Deadline deadline);
+
+// Starts openbox on the display and waits until it manages the screen. Wine
+// waits up to two seconds for a window manager to let go of a destroyed
+// window before it makes the next one; with one there, a reopening takes a
+// frame or two. Wine's popup windows are not framed or moved by it. On
+// failure the error says why, and nothing is left running.
+ChildProcess StartWindowManager(Display* display, const std::string& displayName, const std::string& logStem,
+                                Deadline deadline);

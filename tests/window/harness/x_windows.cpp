@@ -8,20 +8,37 @@ static int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 void TolerateVanishingWindows() { XSetErrorHandler(IgnoreError); }
 
-std::vector<Window> FindTopLevelWindows(Display* display, const std::string& title) {
+static std::vector<Window> ChildWindows(Display* display, Window window) {
   std::vector<Window> found;
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return found;
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
-    if (attributes.map_state != IsViewable) continue;
-    if (WindowName(display, children[i]) == title) found.push_back(children[i]);
-  }
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return found;
+  found.assign(children, children + count);
   if (children != nullptr) XFree(children);
+  return found;
+}
+
+static bool IsShown(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// A window manager puts a window it manages into a frame of its own, a child
+// of the root; the window is then a child of the frame.
+std::vector<Window> FindTopLevelWindows(Display* display, const std::string& title) {
+  std::vector<Window> found;
+  for (Window topLevel : ChildWindows(display, DefaultRootWindow(display))) {
+    if (!IsShown(display, topLevel)) continue;
+    if (WindowName(display, topLevel) == title) {
+      found.push_back(topLevel);
+      continue;
+    }
+    for (Window framed : ChildWindows(display, topLevel)) {
+      if (IsShown(display, framed) && WindowName(display, framed) == title) found.push_back(framed);
+    }
+  }
   return found;
 }
 

@@ -23,7 +23,8 @@ struct WindowGeometry {
 // ending the test process. Called once per connection.
 void TolerateVanishingWindows();
 
-// The viewable top-level windows (children of the root) named `title`.
+// The viewable top-level windows named `title`: children of the root, or of
+// the frame a window manager put them in.
 std::vector<Window> FindTopLevelWindows(Display* display, const std::string& title);
 
 // The first such window once there is one; None at the deadline.
