@@ -217,8 +217,9 @@ const cases = {
         'F3 still reopens the canvas after the page lost the focus');
       await page.releaseKey(demo, 'F3');
       const frames = held.frames - framesBefore;
-      // The last frame may still be running when the counts are read.
-      check(held.added >= frames - 1, `${held.added} canvases opened in ${frames} frames`);
+      // The first frame may have polled before the press arrived, and the
+      // last may still be running when the counts are read.
+      check(held.added >= frames - 2, `${held.added} canvases opened in ${frames} frames`);
       const live = await page.evaluate(demo, 'window.madeContexts.filter((context) => !context.isContextLost()).length');
       check(live === 1, `${live} of the contexts made are still alive; only the current one should be`);
       await page.evaluate(demo, 'window.madeContexts = null');
