@@ -170,6 +170,7 @@ check_test() {
 }
 
 check_package() {
+  local version
   new_root package
   cp "$deb" "$root/root/"
   cp "$repo/tools/demo-headless.sh" "$root/root/"
@@ -177,9 +178,13 @@ check_package() {
   in_root "$root" bash -c "set -e; cd /root; apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$(basename "$deb")" ||
     fail "package: apt-get could not install it"
-  # The renderer with only what the package pulled in.
-  in_root "$root" bash -c 'set -e; cd /root; kytcube-render --help >/dev/null
-    kytcube-render --frame 30 --scale 2 --out frame.png' || fail "package: kytcube-render failed"
+  # The renderer with only what the package pulled in; it names the
+  # package's version.
+  version="$(dpkg-deb --field "$deb" Version)"
+  [ "$(in_root "$root" kytcube-render --version)" = "kytcube-render $version" ] ||
+    fail "package: kytcube-render --version does not say $version"
+  in_root "$root" bash -c 'cd /root && kytcube-render --frame 30 --scale 2 --out frame.png' ||
+    fail "package: kytcube-render failed"
   is_png_of "$root/root/frame.png" 640 480 || fail "package: kytcube-render wrote no 640 x 480 picture"
   # The virtual X server and the tools that drive it are the check's, not
   # the package's.
