@@ -122,6 +122,9 @@ new_root() {
   chmod 1777 "$work/tmp-$1"
   mount_into "$root/proc" -t proc proc
   mount_into "$root/dev" --bind /dev
+  # Private, so that the /dev/shm mounted on it next cannot reach the
+  # machine's own /dev where mounts are shared.
+  mount --make-private "$root/dev"
   mount_into "$root/dev/shm" -t tmpfs -o mode=1777 tmpfs
   mount_into "$root/tmp" --bind "$work/tmp-$1"
 }
