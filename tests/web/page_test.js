@@ -5,6 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const page = require('./harness/demo_page');
+const { coloursOf } = require('./harness/frames');
 
 const kFrameWidth = 320;
 const kFrameHeight = 240;
@@ -263,16 +264,6 @@ const cases = {
     }
   },
 };
-
-// Every colour in a spin cycle's frames, as 0xRRGGBB.
-function coloursOf(frames) {
-  const colours = new Set();
-  for (const key of frames.keys()) {
-    const frame = Buffer.from(key, 'base64');
-    for (let i = 0; i < frame.length; i += 3) colours.add(frame.readUIntBE(i, 3));
-  }
-  return colours;
-}
 
 async function usedHeapAfterCollection(demo) {
   await demo.session.send('HeapProfiler.collectGarbage');
