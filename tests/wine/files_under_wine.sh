@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows renderer, run under Wine, keeps a failed run's targets as they
-# were and replaces existing files in a run that succeeds.
+# were, replaces existing files in a run that succeeds, and writes into the
+# NUL device rather than over it.
 #
 #   tests/wine/files_under_wine.sh WINDOWS_RENDER_EXE
 set -euo pipefail
@@ -43,4 +44,6 @@ for frame in 1 2 3; do
   [[ $(stat -c %s "f$frame.ppm") -eq 230400 ]] || fail "f$frame.ppm does not hold the new frame"
 done
 [[ $(ls -A | tr '\n' ' ') == "f1.ppm f2.ppm f3.ppm " ]] || fail "a run left files: $(ls -A)"
+render --format raw --out NUL || fail "writing into the NUL device failed: $(cat "$work/log")"
+[[ $(ls -A | tr '\n' ' ') == "f1.ppm f2.ppm f3.ppm " ]] || fail "writing into NUL left files: $(ls -A)"
 echo "the Windows renderer under Wine keeps a failed run's files and replaces them in a run that succeeds"

@@ -12,11 +12,25 @@
 
 #include "tools/render/message_text.h"
 
+// A device such as NUL or CON has no file behind it that _stat could
+// describe; the handle says what it is. The handle asks for no access, so
+// nothing is written or truncated.
+static bool IsCharacterDevice(const std::string& path) {
+  const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool device = GetFileType(handle) == FILE_TYPE_CHAR;
+  CloseHandle(handle);
+  return device;
+}
+
 // Windows keeps no permission bits worth carrying over.
 OutputTarget InspectTarget(const std::string& path) {
   OutputTarget target = {TargetKind::kRefused, path, false, 0, ""};
   struct _stat facts;
-  if (_stat(path.c_str(), &facts) != 0) {
+  if (IsCharacterDevice(path)) {
+    target.kind = TargetKind::kStream;
+  } else if (_stat(path.c_str(), &facts) != 0) {
     if (errno == ENOENT) {
       target.kind = TargetKind::kFile;
     } else {
