@@ -122,6 +122,9 @@ new_root() {
   chmod 1777 "$work/tmp-$1"
   mount_into "$root/proc" -t proc proc
   mount_into "$root/dev" --bind /dev
+  # Private, so that the /dev/shm mounted on it next cannot reach the
+  # machine's own /dev where mounts are shared.
+  mount --make-private "$root/dev"
   mount_into "$root/dev/shm" -t tmpfs -o mode=1777 tmpfs
   mount_into "$root/tmp" --bind "$work/tmp-$1"
 }
@@ -167,6 +170,7 @@ check_test() {
 }
 
 check_package() {
+  local version
   new_root package
   cp "$deb" "$root/root/"
   cp "$repo/tools/demo-headless.sh" "$root/root/"
@@ -174,9 +178,13 @@ check_package() {
   in_root "$root" bash -c "set -e; cd /root; apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$(basename "$deb")" ||
     fail "package: apt-get could not install it"
-  # The renderer with only what the package pulled in.
-  in_root "$root" bash -c 'set -e; cd /root; kytcube-render --help >/dev/null
-    kytcube-render --frame 30 --scale 2 --out frame.png' || fail "package: kytcube-render failed"
+  # The renderer with only what the package pulled in; it names the
+  # package's version.
+  version="$(dpkg-deb --field "$deb" Version)"
+  [ "$(in_root "$root" kytcube-render --version)" = "kytcube-render $version" ] ||
+    fail "package: kytcube-render --version does not say $version"
+  in_root "$root" bash -c 'cd /root && kytcube-render --frame 30 --scale 2 --out frame.png' ||
+    fail "package: kytcube-render failed"
   is_png_of "$root/root/frame.png" 640 480 || fail "package: kytcube-render wrote no 640 x 480 picture"
   # The virtual X server and the tools that drive it are the check's, not
   # the package's.

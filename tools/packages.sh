@@ -13,7 +13,7 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake make pkg-config                    # compiler and build
-  libpng-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
+  libpng-dev libgif-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
   libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
   libxi-dev                                    # key and pointer state from X Input events
   xvfb x11-utils xdotool imagemagick           # the demo where there is no display
@@ -30,6 +30,7 @@ test_packages=(
   openbox                                      # Wine reopens a window at once with a window manager
   desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
   debootstrap                                  # the fresh-machine check
+  clang libclang-rt-dev                        # the libFuzzer target on the renderer's options
   emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
 )
 

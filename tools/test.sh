@@ -13,6 +13,7 @@ bash tools/packages.sh test
 # not a part left out or a test skipped.
 export KYTCUBE_REQUIRE_WINDOWS_BUILD=1
 export KYTCUBE_REQUIRE_WEB_BUILD=1
+export KYTCUBE_REQUIRE_FUZZ_BUILD=1
 jobs=$(nproc)
 echo "== windows build"
 cmake --preset windows >/dev/null
@@ -20,6 +21,9 @@ cmake --build --preset windows -j "$jobs"
 echo "== web build"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
+echo "== fuzz build"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 for preset in default asan; do
   echo "== $preset build"
   cmake --preset "$preset" -DKYTCUBE_BUILD_TESTS=ON >/dev/null

@@ -19,7 +19,9 @@ if [ ${#missing[@]} -ne 0 ]; then
     echo "Install them as root with: apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
 fi
 
 cmake --preset web >/dev/null

@@ -44,11 +44,12 @@ void gluPerspective(GLdouble fieldOfViewDegrees, GLdouble aspect, GLdouble zNear
   const double sine = std::sin(halfAngle);
   if (depth == 0.0 || sine == 0.0 || aspect == 0.0) return;
   const double cotangent = std::cos(halfAngle) / sine;
+  // Column by column.
   const double perspective[16] = {
-      cotangent / aspect, 0.0, 0.0, 0.0,                           //
-      0.0, cotangent, 0.0, 0.0,                                    //
-      0.0, 0.0, -(zFar + zNear) / depth, -1.0,                     //
-      0.0, 0.0, -2.0 * zNear * zFar / depth, 0.0,                  //
+      cotangent / aspect, 0.0, 0.0, 0.0,                //
+      0.0, cotangent, 0.0, 0.0,                         //
+      0.0, 0.0, -(zFar + zNear) / depth, -1.0,          //
+      0.0, 0.0, -2.0 * zNear * zFar / depth, 0.0,       //
   };
   MultiplyCurrentMatrix(perspective);
 }

@@ -2,91 +2,88 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <string>
+
+#include "tools/render/message_text.h"
 
 namespace {
 
-// The field alone, as printf would take it, for comparison.
-std::string FieldOf(const OutputPattern& pattern) {
-  return std::string(pattern.text + pattern.fieldStart, pattern.text + pattern.fieldEnd);
-}
-
-std::string Expand(const char* text, long long number) {
-  OutputPattern pattern;
-  char error[512];
-  EXPECT_TRUE(ParseOutputPattern(text, pattern, error, sizeof error)) << text << ": " << error;
-  char path[256];
-  EXPECT_TRUE(ExpandOutputPattern(pattern, number, path, sizeof path)) << text;
-  return path;
-}
-
-TEST(OutputPatternTest, IntegerFieldsFormatTheNumberAsPrintfDoes) {
-  // The fields are handed to printf here, in test code, only to check that
-  // our own formatting agrees with it.
-  static const char* const kFields[] = {"%d",   "%i",    "%u",   "%03d", "%5d",  "%-5d", "%+d",  "% d",
-                                        "%+05d", "%-05d", "%.3d", "%8.3d", "%08.3d", "%ld", "%lld", "%hhd",
-                                        "%zu",  "%0d",   "%.0d", "%64d", "%.64d", "% +d", "%+u"};
-  static const long long kNumbers[] = {1, 7, 42, 361, 123456, 9223372036854775807LL, -12, 0};
-  for (const char* field : kFields) {
-    for (long long number : kNumbers) {
-      const std::string text = std::string("out/a") + field + ".png";
-      OutputPattern pattern;
-      char error[512];
-      ASSERT_TRUE(ParseOutputPattern(text.c_str(), pattern, error, sizeof error)) << text << ": " << error;
-      ASSERT_EQ(pattern.fieldCount, 1) << text;
-      ASSERT_EQ(FieldOf(pattern), field);
-      // printf's %u reads an unsigned value, so only non-negative numbers
-      // compare with it; the length modifier is dropped since the value is
-      // passed as long long.
-      if (pattern.isUnsigned && number < 0) continue;
-      char printfField[32];
-      std::snprintf(printfField, sizeof printfField, "%%%s%s%s%s%s%s%s", pattern.leftAlign ? "-" : "",
-                    pattern.zeroPad ? "0" : "", pattern.plusSign ? "+" : "", pattern.spaceSign ? " " : "",
-                    pattern.width > 0 ? std::to_string(pattern.width).c_str() : "",
-                    pattern.precision >= 0 ? ("." + std::to_string(pattern.precision)).c_str() : "",
-                    pattern.isUnsigned ? "llu" : "lld");
-      char expected[256];
-      std::snprintf(expected, sizeof expected, printfField, number);
-      EXPECT_EQ(Expand(text.c_str(), number), "out/a" + std::string(expected) + ".png") << field << " " << number;
-    }
-  }
-}
-
-TEST(OutputPatternTest, DoublePercentIsLiteralAndPlainPathsHaveNoField) {
-  OutputPattern pattern;
-  char error[512];
-  ASSERT_TRUE(ParseOutputPattern("plain/frame.png", pattern, error, sizeof error));
-  EXPECT_EQ(pattern.fieldCount, 0);
-  EXPECT_EQ(Expand("plain/frame.png", 5), "plain/frame.png");
-  EXPECT_EQ(Expand("100%%/f.png", 5), "100%/f.png");
-  EXPECT_EQ(Expand("%%%d%%%%x%%", 12), "%12%%x%");
-  EXPECT_EQ(Expand("%03d/f.png", 9), "009/f.png");
-}
-
-TEST(OutputPatternTest, RefusesEverythingButOneIntegerField) {
-  static const char* const kBad[] = {"a%d%d.png", "a%s.png", "a%x.png", "a%.png", "a%", "%n", "a%*d.png",
-                                     "a%#d.png",  "a%65d.png", "a%.65d.png", "a%0999999999999d.png", "%%%",
-                                     "a%5.2f.png", "%lf"};
-  for (const char* text : kBad) {
+TEST(OutputPatternTest, FieldsReceiveTheFrameNumber) {
+  struct Case {
+    const char* text;
+    int64_t number;
+    const char* path;
+  };
+  static const Case kCases[] = {
+      {"out/f%d.png", 7, "out/f7.png"},
+      {"f%03d.png", 7, "f007.png"},
+      {"f%03d.png", 12345, "f12345.png"},
+      {"f%5d", 42, "f   42"},
+      {"f%05d", 361, "f00361"},
+      {"f%0d", 5, "f5"},
+      {"%d", INT64_MAX, "9223372036854775807"},
+      {"%020d", INT64_MAX, "09223372036854775807"},
+      {"plain/frame.png", 5, "plain/frame.png"},
+      {"100%%/f.png", 5, "100%/f.png"},
+      {"%%%d%%%%x%%", 12, "%12%%x%"},
+  };
+  for (const Case& c : kCases) {
     OutputPattern pattern;
-    char error[512] = "";
-    EXPECT_FALSE(ParseOutputPattern(text, pattern, error, sizeof error)) << text;
-    EXPECT_NE(error[0], '\0') << text;
-    EXPECT_EQ(std::strchr(error, '\n'), nullptr) << text;
+    std::string error;
+    ASSERT_TRUE(ParseOutputPattern(c.text, pattern, error)) << c.text << ": " << error;
+    EXPECT_EQ(ExpandOutputPattern(pattern, c.number), c.path) << c.text;
+  }
+  OutputPattern widest;
+  std::string error;
+  ASSERT_TRUE(ParseOutputPattern("%064d", widest, error));
+  EXPECT_EQ(ExpandOutputPattern(widest, 1), std::string(63, '0') + "1");
+}
+
+// Only %d, %Nd and %0Nd: flags, precisions, length modifiers and other
+// conversions are refused with the field named.
+TEST(OutputPatternTest, RefusesEverythingButOneDecimalField) {
+  struct Case {
+    const char* text;
+    const char* named;  // what the message must quote
+  };
+  static const Case kCases[] = {
+      {"a%d%d.png", "more than one"},
+      {"a%s.png", "'%s'"},
+      {"a%x.png", "'%x'"},
+      {"a%.png", "'%.'"},
+      {"a%", "'%'"},
+      {"%n", "'%n'"},
+      {"a%*d.png", "'%*'"},
+      {"a%-5d.png", "'%-'"},
+      {"a%+d.png", "'%+'"},
+      {"a% d.png", "'% '"},
+      {"a%.3d.png", "'%.'"},
+      {"a%ld.png", "'%l'"},
+      {"a%i.png", "'%i'"},
+      {"a%u.png", "'%u'"},
+      {"a%65d.png", "'%65d'"},
+      {"%%%", "'%'"},
+      {"a%0999999999999d", "'%099"},
+      {"a%5.2f.png", "'%5.'"},
+      {"a%#d.png", "'%#'"},
+  };
+  for (const Case& c : kCases) {
+    OutputPattern pattern;
+    std::string error;
+    EXPECT_FALSE(ParseOutputPattern(c.text, pattern, error)) << c.text;
+    EXPECT_NE(error.find(c.named), std::string::npos) << c.text << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.text;
   }
 }
 
-TEST(OutputPatternTest, ExpansionThatDoesNotFitIsRefused) {
-  OutputPattern pattern;
-  char error[512];
-  ASSERT_TRUE(ParseOutputPattern("f%04d.png", pattern, error, sizeof error));
-  char path[10];
-  EXPECT_FALSE(ExpandOutputPattern(pattern, 12345, path, sizeof path));  // needs 11 bytes with the NUL
-  char fits[11];
-  ASSERT_TRUE(ExpandOutputPattern(pattern, 12345, fits, sizeof fits));
-  EXPECT_STREQ(fits, "f12345.png");
+TEST(MessageTextTest, QuotesKeepTheMessageOnOnePrintableLine) {
+  EXPECT_EQ(QuoteForMessage("frame.png"), "'frame.png'");
+  EXPECT_EQ(QuoteForMessage("a\nb\r\x1b[2J"), "'a\\x0ab\\x0d\\x1b[2J'");
+  // DEL, the C1 controls (0x9b is the one-byte escape sequence start) and
+  // every other byte from 0x80 up, as a UTF-8 "é".
+  EXPECT_EQ(QuoteForMessage("\x7f\x80\x9b\xff\xc3\xa9"), "'\\x7f\\x80\\x9b\\xff\\xc3\\xa9'");
+  EXPECT_EQ(QuoteForMessage(std::string(200, 'a')), "'" + std::string(160, 'a') + "...'");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // kytcube-render run as a user runs it: its files, its standard output, its
 // refusals, and whole-frame golden checks.
+#include <gif_lib.h>
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -10,46 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/render_process.h"
+#include "tests/tools/render_fixture.h"
 
 namespace {
 
 constexpr size_t kRawBytes = 320 * 240 * 3;
-const std::string kPpmHeader = "P6\n320 240\n255\n";
 
-class RenderCliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    work_ = MakeWorkDirectory("kytcube-render-test");
-    capture_ = MakeWorkDirectory("kytcube-render-test");
-    ASSERT_FALSE(work_.empty() || capture_.empty()) << "cannot make the test's folders";
-  }
-  void TearDown() override {
-    RemoveWorkDirectory(work_);
-    RemoveWorkDirectory(capture_);
-  }
-
-  ProcessResult Render(const std::vector<std::string>& arguments) { return RunRender(arguments, work_, capture_); }
-
-  // The renderer's standard output for a run that must succeed.
-  std::string RenderToOutput(std::vector<std::string> arguments) {
-    arguments.push_back("--out");
-    arguments.push_back("-");
-    const ProcessResult result = Render(arguments);
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    return result.out;
-  }
-
-  std::string RawFrame(const std::string& frame, const std::string& mouse = "160,120") {
-    return RenderToOutput({"--frame", frame, "--mouse", mouse, "--format", "raw"});
-  }
-
-  std::string WorkFile(const std::string& name) const { return ReadWholeFile(work_ + "/" + name); }
-
-  std::string work_;
-  std::string capture_;
-};
+using RenderCliTest = RenderTest;
 
 // The pixels of an 8-bit RGB PNG, top row first.
 std::string DecodePng(const std::string& data, uint32_t& width, uint32_t& height) {
@@ -176,11 +144,118 @@ TEST_F(RenderCliTest, FramesRepeatEvery361AndAnyFrameNumberIsCheap) {
   EXPECT_TRUE(RawFrame("9025000000000000001") == RawFrame("1"));
 }
 
-TEST_F(RenderCliTest, HelpGoesToStandardOutput) {
-  const ProcessResult result = Render({"--help"});
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out.rfind("usage: kytcube-render", 0), 0u);
-  EXPECT_EQ(result.err, "");
+TEST_F(RenderCliTest, HelpAndVersionGoToStandardOutput) {
+  const ProcessResult help = Render({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(help.out.rfind("usage: kytcube-render", 0), 0u);
+  EXPECT_NE(help.out.find("(default 40)"), std::string::npos) << "the default gif delay";
+  EXPECT_EQ(help.err, "");
+  const ProcessResult version = Render({"--out", "ignored.png", "--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out, "kytcube-render " KYTCUBE_VERSION "\n");
+  EXPECT_TRUE(ListFolder(work_).empty());
+}
+
+// A text that cannot be written is a failure like any other.
+TEST_F(RenderCliTest, HelpOrVersionIntoAFullOutputFails) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const ProcessResult result =
+        RunProgram({"bash", "-c", "\"$0\" $1 >/dev/full", KYTCUBE_RENDER_PATH, option}, work_, capture_);
+    EXPECT_EQ(result.exitStatus, 2);
+    ExpectOneMessageLine(result);
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+  }
+}
+
+// A reader that stops early ends the run with a line that says so.
+TEST_F(RenderCliTest, StandardOutputClosedEarlyIsReported) {
+  const ProcessResult result = RunProgram(
+      {"bash", "-c", "\"$0\" --format raw --out - | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}", KYTCUBE_RENDER_PATH},
+      work_, capture_);
+  EXPECT_EQ(result.exitStatus, 2);
+  ExpectOneMessageLine(result);
+  EXPECT_NE(result.err.find("standard output was closed"), std::string::npos) << result.err;
+}
+
+struct DecodedGif {
+  int width = 0;
+  int height = 0;
+  std::vector<std::string> frames;  // RGB, top row first
+  std::vector<int> delays;          // hundredths of a second
+  bool loopsForever = false;
+};
+
+int ReadFromString(GifFileType* gif, GifByteType* bytes, int length) {
+  std::string* data = static_cast<std::string*>(gif->UserData);
+  const int taken = std::min(length, static_cast<int>(data->size()));
+  std::copy(data->begin(), data->begin() + taken, bytes);
+  data->erase(0, static_cast<size_t>(taken));
+  return taken;
+}
+
+// The application extension "NETSCAPE2.0" with a loop count of 0.
+bool HasLoopForever(const ExtensionBlock* blocks, int count) {
+  for (int i = 0; i + 1 < count; ++i) {
+    if (blocks[i].Function == APPLICATION_EXT_FUNC_CODE && blocks[i].ByteCount == 11 &&
+        std::string(reinterpret_cast<const char*>(blocks[i].Bytes), 11) == "NETSCAPE2.0") {
+      const ExtensionBlock& loop = blocks[i + 1];
+      return loop.ByteCount == 3 && loop.Bytes[0] == 1 && loop.Bytes[1] == 0 && loop.Bytes[2] == 0;
+    }
+  }
+  return false;
+}
+
+DecodedGif DecodeGif(std::string data) {
+  DecodedGif decoded;
+  int status = 0;
+  GifFileType* gif = DGifOpen(&data, ReadFromString, &status);
+  if (gif == nullptr) return decoded;
+  if (DGifSlurp(gif) == GIF_OK) {
+    decoded.width = gif->SWidth;
+    decoded.height = gif->SHeight;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      const SavedImage& image = gif->SavedImages[i];
+      const ColorMapObject* palette = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
+      std::string pixels;
+      const int count = image.ImageDesc.Width * image.ImageDesc.Height;
+      for (int p = 0; p < count && palette != nullptr; ++p) {
+        const GifColorType& colour = palette->Colors[image.RasterBits[p]];
+        pixels += {static_cast<char>(colour.Red), static_cast<char>(colour.Green), static_cast<char>(colour.Blue)};
+      }
+      decoded.frames.push_back(pixels);
+      GraphicsControlBlock timing = {};
+      DGifSavedExtensionToGCB(gif, i, &timing);
+      decoded.delays.push_back(timing.DelayTime);
+      decoded.loopsForever = decoded.loopsForever || HasLoopForever(image.ExtensionBlocks, image.ExtensionBlockCount);
+    }
+  }
+  DGifCloseFile(gif, &status);
+  return decoded;
+}
+
+// Every decoded frame is exactly the raw frame it stands for.
+TEST_F(RenderCliTest, GifHoldsEveryFrameOfTheRunExactlyAndLoopsForever) {
+  ASSERT_EQ(Render({"--frame", "359", "--count", "4", "--mouse", "50,200", "--scale", "2", "--format", "gif", "--delay",
+                    "70", "--out", "spin.gif"})
+                .exitStatus,
+            0);
+  EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"spin.gif"});
+  const DecodedGif spin = DecodeGif(WorkFile("spin.gif"));
+  EXPECT_EQ(spin.width, 640);
+  EXPECT_EQ(spin.height, 480);
+  EXPECT_TRUE(spin.loopsForever);
+  ASSERT_EQ(spin.frames.size(), 4u);
+  const char* const kFrames[] = {"359", "360", "361", "362"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(spin.frames[i] == ShownPixels(RawFrame(kFrames[i], "50,200"), 2)) << "frame " << kFrames[i];
+    EXPECT_EQ(spin.delays[i], 7);
+  }
+  // The default delay, and standard output as the one file.
+  const DecodedGif piped = DecodeGif(RenderToOutput({"--count", "2", "--format", "gif"}));
+  ASSERT_EQ(piped.frames.size(), 2u);
+  EXPECT_EQ(piped.delays, (std::vector<int>{4, 4}));
+  EXPECT_TRUE(piped.frames[1] == ShownPixels(RawFrame("2"), 1));
 }
 
 TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
@@ -203,6 +278,11 @@ TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
       {"--scale", "6", "--out", "a.png"},
       {"--format", "jpg", "--out", "a.png"},
       {"--format", "p\nng", "--out", "a.png"},
+      {"--format", "gif", "--delay", "15", "--out", "a.gif"},
+      {"--format", "gif", "--delay", "45", "--out", "a.gif"},
+      {"--format", "gif", "--delay", "655360", "--out", "a.gif"},
+      {"--delay", "-", "--out", "a.gif"},
+      {"--out", "a%i.png"},
       {"--bogus\r\n", "--out", "a.png"},
       {"--frame"},
       {"--out", "--frame", "2"},
@@ -225,9 +305,7 @@ TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
     const ProcessResult result = Render(arguments);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("kytcube-render: ", 0), 0u) << result.err;
-    ASSERT_FALSE(result.err.empty());
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    ExpectOneMessageLine(result);
     EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"taken"});
     EXPECT_TRUE(ListFolder(work_ + "/taken").empty());
   }
@@ -263,8 +341,7 @@ TEST_F(RenderCliTest, GoldenFrames) {
   };
   for (const Golden& golden : kGoldens) {
     SCOPED_TRACE(std::string("frame ") + golden.frame + " mouse " + golden.mouse + " " + golden.format);
-    ASSERT_EQ(Render({"--frame", golden.frame, "--mouse", golden.mouse, "--format", golden.format, "--out",
-                      "golden"})
+    ASSERT_EQ(Render({"--frame", golden.frame, "--mouse", golden.mouse, "--format", golden.format, "--out", "golden"})
                   .exitStatus,
               0);
     const ProcessResult hash = RunProgram({"sha256sum", "golden"}, work_, capture_);

@@ -14,13 +14,14 @@
 // Generous for a sanitizer build rendering a whole cycle.
 constexpr auto kProcessDeadline = std::chrono::seconds(120);
 
-ProcessResult RunProgram(const std::vector<std::string>& argv, const std::string& workDir,
-                         const std::string& captureDir) {
-  const std::string outPath = captureDir + "/stdout";
-  const std::string errPath = captureDir + "/stderr";
+StartedProgram StartProgram(const std::vector<std::string>& argv, const std::string& workDir,
+                            const std::string& captureDir, bool stopBeforeExec) {
+  StartedProgram program = {-1, captureDir};
   std::vector<char*> childArgv;
   for (const std::string& argument : argv) childArgv.push_back(const_cast<char*>(argument.c_str()));
   childArgv.push_back(nullptr);
+  const std::string outPath = captureDir + "/stdout";
+  const std::string errPath = captureDir + "/stderr";
 
   const pid_t child = fork();
   if (child == 0) {
@@ -31,27 +32,41 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, const std::string
     dup2(errFd, STDERR_FILENO);
     close(outFd);
     close(errFd);
+    if (stopBeforeExec) raise(SIGSTOP);
     execvp(childArgv[0], childArgv.data());
     _exit(127);
   }
+  if (child > 0 && stopBeforeExec) {
+    int status = 0;
+    if (waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) std::abort();
+  }
+  program.pid = child;
+  return program;
+}
 
+ProcessResult WaitForProgram(const StartedProgram& program) {
   ProcessResult result = {-1, "", ""};
-  if (child < 0) return result;
+  if (program.pid < 0) return result;
   const auto deadline = std::chrono::steady_clock::now() + kProcessDeadline;
   int status = 0;
   pid_t waited = 0;
-  while ((waited = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+  while ((waited = waitpid(program.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (waited == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    kill(program.pid, SIGKILL);
+    waitpid(program.pid, &status, 0);
     return result;
   }
-  if (waited == child && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-  result.out = ReadWholeFile(outPath);
-  result.err = ReadWholeFile(errPath);
+  if (waited == program.pid && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  result.out = ReadWholeFile(program.captureDir + "/stdout");
+  result.err = ReadWholeFile(program.captureDir + "/stderr");
   return result;
+}
+
+ProcessResult RunProgram(const std::vector<std::string>& argv, const std::string& workDir,
+                         const std::string& captureDir) {
+  return WaitForProgram(StartProgram(argv, workDir, captureDir, false));
 }
 
 ProcessResult RunRender(const std::vector<std::string>& arguments, const std::string& workDir,

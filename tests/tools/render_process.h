@@ -19,6 +19,20 @@ struct ProcessResult {
 ProcessResult RunProgram(const std::vector<std::string>& argv, const std::string& workDir,
                          const std::string& captureDir);
 
+// A program started by StartProgram and not yet waited for.
+struct StartedProgram {
+  int pid;  // -1 when it could not be started
+  std::string captureDir;
+};
+
+// RunProgram in two halves, for a test that acts on the program while it
+// runs. With `stopBeforeExec` the child stops (SIGSTOP) before it becomes
+// the program, so that the test knows its process id in advance; SIGCONT
+// lets it go on.
+StartedProgram StartProgram(const std::vector<std::string>& argv, const std::string& workDir,
+                            const std::string& captureDir, bool stopBeforeExec);
+ProcessResult WaitForProgram(const StartedProgram& program);
+
 // The renderer with the given arguments.
 ProcessResult RunRender(const std::vector<std::string>& arguments, const std::string& workDir,
                         const std::string& captureDir);

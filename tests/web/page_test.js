@@ -5,6 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const page = require('./harness/demo_page');
+const { coloursOf } = require('./harness/frames');
 
 const kFrameWidth = 320;
 const kFrameHeight = 240;
@@ -217,8 +218,9 @@ const cases = {
         'F3 still reopens the canvas after the page lost the focus');
       await page.releaseKey(demo, 'F3');
       const frames = held.frames - framesBefore;
-      // The last frame may still be running when the counts are read.
-      check(held.added >= frames - 1, `${held.added} canvases opened in ${frames} frames`);
+      // The first frame may have polled before the press arrived, and the
+      // last may still be running when the counts are read.
+      check(held.added >= frames - 2, `${held.added} canvases opened in ${frames} frames`);
       const live = await page.evaluate(demo, 'window.madeContexts.filter((context) => !context.isContextLost()).length');
       check(live === 1, `${live} of the contexts made are still alive; only the current one should be`);
       await page.evaluate(demo, 'window.madeContexts = null');
@@ -262,16 +264,6 @@ const cases = {
     }
   },
 };
-
-// Every colour in a spin cycle's frames, as 0xRRGGBB.
-function coloursOf(frames) {
-  const colours = new Set();
-  for (const key of frames.keys()) {
-    const frame = Buffer.from(key, 'base64');
-    for (let i = 0; i < frame.length; i += 3) colours.add(frame.readUIntBE(i, 3));
-  }
-  return colours;
-}
 
 async function usedHeapAfterCollection(demo) {
   await demo.session.send('HeapProfiler.collectGarbage');

@@ -59,16 +59,27 @@ bool WriteVertexList(std::FILE* file, int64_t frame) {
   return written;
 }
 
-bool WriteImage(std::FILE* file, const RenderOptions& options, int64_t frame, char* error, size_t errorSize) {
+bool StartImageFile(std::FILE* file, const RenderOptions& options, std::string& error) {
+  if (options.format != ImageFormat::kGif) return true;
+  return StartGifImage(file, options.scale, error);
+}
+
+bool WriteFrame(std::FILE* file, const RenderOptions& options, int64_t frame, std::string& error) {
   switch (options.format) {
     case ImageFormat::kPng:
-      return WritePngImage(file, options.scale, error, errorSize);
+      return WritePngImage(file, options.scale, error);
     case ImageFormat::kPpm:
       return WritePpmImage(file, options.scale);
     case ImageFormat::kRaw:
       return WriteRawImage(file);
     case ImageFormat::kVertices:
       return WriteVertexList(file, frame);
+    case ImageFormat::kGif:
+      return AddGifFrame(options.scale, options.gifDelayMs, error);
   }
   return false;
+}
+
+bool FinishImageFile(const RenderOptions& options, std::string& error) {
+  return options.format != ImageFormat::kGif || FinishGifImage(error);
 }

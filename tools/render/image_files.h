@@ -1,11 +1,22 @@
 // Writers of the current frame, one per output format, each onto an open
-// binary stream. They allocate nothing: a scaled row is built in a fixed
-// buffer, and scale 1 writes the frame's own rows.
+// binary stream. Drawing and encoding a frame allocate nothing, except
+// inside giflib: a scaled row is built in a fixed buffer, scale 1 writes the
+// frame's own rows, and libpng works in a fixed block.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+struct RenderOptions;
+
+// An output file is started, given its frames (one, or all of a run for
+// gif) and finished. On failure `error` may hold a reason; it is left empty
+// when the stream's own error tells it. Finishing is needed after a failure
+// too, to release the encoder.
+bool StartImageFile(std::FILE* file, const RenderOptions& options, std::string& error);
+bool WriteFrame(std::FILE* file, const RenderOptions& options, int64_t frame, std::string& error);
+bool FinishImageFile(const RenderOptions& options, std::string& error);
 
 // The FrameBuffer byte for byte: rows bottom-up, R G B.
 bool WriteRawImage(std::FILE* file);
@@ -14,11 +25,15 @@ bool WriteRawImage(std::FILE* file);
 bool WritePpmImage(std::FILE* file, int32_t scale);
 
 // 8-bit RGB PNG through libpng, top row first, every pixel an S x S square.
-// On failure leaves libpng's reason in `error`.
-bool WritePngImage(std::FILE* file, int32_t scale, char* error, size_t errorSize);
+bool WritePngImage(std::FILE* file, int32_t scale, std::string& error);
+bool PngOutputAvailable();  // false in a build made without libpng
 
-// False in a build made without libpng, which cannot write png.
-bool PngOutputAvailable();
+// An animated GIF through giflib that loops forever: each frame is one
+// image with its own exact palette, shown for `delayMs`.
+bool StartGifImage(std::FILE* file, int32_t scale, std::string& error);
+bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error);
+bool FinishGifImage(std::string& error);
+bool GifOutputAvailable();  // false in a build made without giflib
 
 // One line per live vertex in the order the frame transforms them:
 // "slot index tx ty tz sx sy", after a comment line naming the frame.
@@ -27,9 +42,3 @@ bool WriteVertexList(std::FILE* file, int64_t frame);
 // Row y of the shown image (0 at the top), magnified S times across. Points
 // into the FrameBuffer itself when S is 1.
 const uint8_t* ScaledImageRow(int32_t y, int32_t scale);
-
-struct RenderOptions;
-
-// The frame in the format the options ask for. On failure `error` may hold
-// a reason; it is left empty when the stream's own error tells it.
-bool WriteImage(std::FILE* file, const RenderOptions& options, int64_t frame, char* error, size_t errorSize);

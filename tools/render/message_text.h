@@ -1,12 +1,15 @@
 // Helpers for the one-line messages the renderer prints on standard error.
 #pragma once
 
-#include <cstddef>
+#include <string>
 
-// Copies `text` into `quoted` between single quotes, with control
-// characters written as \xNN so that the message stays on one line, and
-// long texts shortened with "...".
-void QuoteForMessage(const char* text, char* quoted, size_t quotedSize);
+// `text` between single quotes, with control characters and bytes from 0x80
+// up written as \xNN so that the message stays on one line whatever the
+// terminal makes of them, and a long text shortened with "...".
+std::string QuoteForMessage(const std::string& text);
+
+// The C library's description of an errno value.
+std::string ErrorText(int errorNumber);
 
 // Prints "kytcube-render: <message>" and a line end on standard error.
-void ReportError(const char* message);
+void ReportError(const std::string& message);

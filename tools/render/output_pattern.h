@@ -1,35 +1,25 @@
-// The --out path as a printf-style pattern: "%%" stands for a literal "%"
-// and one integer field (such as %d, %04d or %5d) receives the frame number.
-// The pattern is parsed here and expanded by our own code, so the user's
-// text never reaches printf as a format.
+// The --out path as a pattern: one field, %d, %Nd or %0Nd, receives the
+// frame number, and %% stands for a literal %. Anything else after a % is
+// refused, and the user's text never reaches printf as a format.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <string>
 
-// Widths and precisions above this are refused: no frame number needs them.
+// Wider fields are refused: no frame number needs them.
 constexpr int32_t kMaxFieldWidth = 64;
 
 struct OutputPattern {
-  const char* text;
-  int32_t fieldCount;  // integer fields found; at most one is accepted
-  // The one field, when there is one: where it lies in `text` and how it
-  // formats the number, with printf's meaning of each flag.
-  size_t fieldStart;
-  size_t fieldEnd;  // one past the conversion character
-  bool leftAlign;
-  bool zeroPad;
-  bool plusSign;
-  bool spaceSign;
-  bool isUnsigned;     // %u, which ignores the sign flags
-  int32_t width;       // 0 when none is given
-  int32_t precision;   // -1 when none is given
+  std::string before;  // the text before the field, %% already made %
+  std::string after;   // the text after it, likewise
+  bool hasField;
+  bool zeroPad;   // %0Nd
+  int32_t width;  // N, 0 for %d
 };
 
-// Reads `text` as a pattern. On failure returns false and leaves a sentence
-// naming the problem in `error`; more than one integer field is an error.
-bool ParseOutputPattern(const char* text, OutputPattern& pattern, char* error, size_t errorSize);
+// Reads `text` as a pattern. On failure returns false with a sentence in
+// `error`; more than one field is an error.
+bool ParseOutputPattern(const std::string& text, OutputPattern& pattern, std::string& error);
 
-// Writes the path for frame `number` into `path`, NUL-terminated. Returns
-// false when it would not fit in `pathSize` bytes.
-bool ExpandOutputPattern(const OutputPattern& pattern, int64_t number, char* path, size_t pathSize);
+// The path for frame `number`.
+std::string ExpandOutputPattern(const OutputPattern& pattern, int64_t number);

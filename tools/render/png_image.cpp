@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "raster/framebuffer.h"
 #include "tools/render/image_files.h"
@@ -12,14 +13,8 @@
 // libpng reports an error by calling this and never expects it to return:
 // the reason is kept for the caller and control goes back to the setjmp in
 // WritePngImage. Warnings are not worth a line of their own.
-struct PngFailure {
-  char* error;
-  size_t errorSize;
-};
-
 static void OnPngError(png_structp png, png_const_charp message) {
-  PngFailure* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
-  std::snprintf(failure->error, failure->errorSize, "%s", message);
+  *static_cast<std::string*>(png_get_error_ptr(png)) = message;
   png_longjmp(png, 1);
 }
 
@@ -49,20 +44,20 @@ static png_voidp AllocateFromArena(png_structp, png_alloc_size_t size) {
 // The whole block is given back at once when the next image starts.
 static void ReleaseToArena(png_structp, png_voidp) {}
 
-// Nothing with a destructor lives in this function, so the longjmp of an
-// error skips no clean-up but libpng's own, done after it.
-bool WritePngImage(std::FILE* file, int32_t scale, char* error, size_t errorSize) {
-  PngFailure failure = {error, errorSize};
+// Nothing with a destructor lives in this function (the error text is the
+// caller's), so the longjmp of an error skips no clean-up but libpng's own,
+// done after it.
+bool WritePngImage(std::FILE* file, int32_t scale, std::string& error) {
   pngArenaUsed = 0;
-  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning, nullptr,
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning, nullptr,
                                               AllocateFromArena, ReleaseToArena);
   if (png == nullptr) {
-    std::snprintf(error, errorSize, "libpng could not start");
+    error = "libpng could not start";
     return false;
   }
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-    if (info == nullptr) std::snprintf(error, errorSize, "libpng could not start");
+    if (info == nullptr) error = "libpng could not start";
     png_destroy_write_struct(&png, &info);
     return false;
   }

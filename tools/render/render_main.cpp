@@ -1,8 +1,7 @@
 // kytcube-render: draws frames of the demo without a window and writes them
 // out as images or as vertex lists.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "app/draw_frame.h"
 #include "app/frame_state.h"
@@ -24,58 +23,70 @@ static void DrawNextFrame(const RenderOptions& options) {
   DrawFrame();
 }
 
-static bool RenderToStandardOutput(const RenderOptions& options, char* error, size_t errorSize) {
-  SetStandardOutputBinary();
-  DrawNextFrame(options);
-  char reason[256] = "";
-  errno = 0;
-  bool written = WriteImage(stdout, options, options.firstFrame, reason, sizeof reason);
-  if (std::fflush(stdout) != 0) written = false;
-  if (!written) {
-    if (reason[0] == '\0') {
-      std::snprintf(reason, sizeof reason, "%s", errno != 0 ? std::strerror(errno) : "write failed");
-    }
-    std::snprintf(error, errorSize, "cannot write to standard output (%s)", reason);
-  }
-  return written;
-}
-
-// All frames go to temporary files first and are renamed into place only
-// when every one is complete, so that a failure part-way leaves no output.
-static bool RenderToFiles(const RenderOptions& options, char* error, size_t errorSize) {
-  static char target[kMaxExpandedPathBytes];
-  static char staging[kMaxStagingPathBytes];
+// Draws every frame and writes each into its file, or all of them into the
+// one file; then puts the files in place.
+static bool RenderFrames(const RenderOptions& options, std::string& error) {
+  std::FILE* file = nullptr;
+  std::string target;
   for (int64_t i = 0; i < options.frameCount; ++i) {
+    if (StopSignal() != 0) break;
     const int64_t frame = options.firstFrame + i;
     DrawNextFrame(options);
-    if (!StagingPaths(options, frame, target, staging)) {
-      ExplainWriteFailure(options.outPath, "path too long", error, errorSize);
-      DiscardStagedFiles(options, options.firstFrame, i);
-      return false;
+    bool written = true;
+    if (file == nullptr) {
+      target = options.toStandardOutput ? "-" : ExpandOutputPattern(options.outPattern, frame);
+      file = OpenOutput(target, error);
+      if (file == nullptr) return false;
+      written = StartImageFile(file, options, error);
     }
-    if (!WriteStagedFile(options, frame, target, staging, error, errorSize)) {
-      DiscardStagedFiles(options, options.firstFrame, i);
-      return false;
+    written = written && WriteFrame(file, options, frame, error);
+    const bool lastInFile = !WritesOneFile(options) || i + 1 == options.frameCount;
+    if (!written || lastInFile) {
+      written = FinishImageFile(options, error) && written;
+      written = CloseOutput(file, target, written, error);
+      file = nullptr;
+      if (!written) return false;
     }
   }
-  return CommitStagedFiles(options, error, errorSize);
+  if (file != nullptr) {
+    FinishImageFile(options, error);
+    CloseOutput(file, target, false, error);
+  }
+  return StopSignal() == 0 && CommitOutputs(error);
+}
+
+// Help and version texts go to standard output, which may be full or closed.
+static int PrintText(const char* text, const char* what) {
+  std::fputs(text, stdout);
+  std::string error;
+  if (!CloseOutput(stdout, "-", true, error)) {
+    ReportError(error + ", so the " + what + " is missing");
+    return kFailureStatus;
+  }
+  return 0;
 }
 
 int main(int argc, char** argv) {
+  CatchStopSignals();
   RenderOptions options;
-  char error[1024];
-  switch (ParseRenderOptions(argc - 1, argv + 1, options, error, sizeof error)) {
+  std::string error;
+  switch (ParseRenderOptions(argc - 1, argv + 1, options, error)) {
     case ParseOutcome::kHelp:
-      std::fputs(kRenderUsage, stdout);
-      return 0;
+      return PrintText(kRenderUsage, "help text");
+    case ParseOutcome::kVersion:
+      return PrintText(kRenderVersion, "version");
     case ParseOutcome::kBadInput:
       ReportError(error);
       return kFailureStatus;
     case ParseOutcome::kRender:
       break;
   }
-  if (options.format == ImageFormat::kPng && !PngOutputAvailable()) {
-    ReportError("--format png is not available in this build, which has no libpng; use --format ppm, raw or vertices");
+  if ((options.format == ImageFormat::kPng && !PngOutputAvailable()) ||
+      (options.format == ImageFormat::kGif && !GifOutputAvailable())) {
+    const char* name = options.format == ImageFormat::kPng ? "png" : "gif";
+    const char* library = options.format == ImageFormat::kPng ? "libpng" : "giflib";
+    ReportError(std::string("--format ") + name + " is not available in this build, which has no " + library +
+                "; use --format ppm, raw or vertices");
     return kFailureStatus;
   }
 
@@ -83,12 +94,14 @@ int main(int argc, char** argv) {
   // Only the spin angle carries over from frame to frame, and it follows
   // from the frame number alone, so no earlier frame has to be drawn.
   ViewAngles.spinAngle = SpinAngleAfter(options.firstFrame - 1);
-  const bool written = options.toStandardOutput ? RenderToStandardOutput(options, error, sizeof error)
-                                                : RenderToFiles(options, error, sizeof error);
+  const bool written = RenderFrames(options, error);
   FreeBuffers();
-  if (!written) {
-    ReportError(error);
-    return kFailureStatus;
+  if (written) return 0;
+  DiscardOutputs();
+  if (const int signal = StopSignal(); signal != 0) {
+    ReportError("stopped by signal " + std::to_string(signal) + "; no file was written or changed");
+    return 128 + signal;
   }
-  return 0;
+  ReportError(error);
+  return kFailureStatus;
 }

@@ -1,36 +1,45 @@
 // The renderer's command line, read into a plain record.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "tools/render/output_pattern.h"
 
-enum class ImageFormat { kPng, kPpm, kRaw, kVertices };
+enum class ImageFormat { kPng, kPpm, kRaw, kVertices, kGif };
 
-// Longest --out text accepted; expanded paths get room for the number.
+// Longest --out text accepted.
 constexpr size_t kMaxOutPathBytes = 4096;
-constexpr size_t kMaxExpandedPathBytes = kMaxOutPathBytes + kMaxFieldWidth + 32;
+
+// GIF counts its frame delays in hundredths of a second.
+constexpr int32_t kDefaultGifDelayMs = 40;
 
 struct RenderOptions {
   int64_t firstFrame;  // 1 is the first frame after start-up
   int64_t frameCount;
-  int32_t mouseX;      // 0..320
-  int32_t mouseY;      // 0..240, from the top
-  int32_t scale;       // 1..5
+  int32_t mouseX;  // 0..320
+  int32_t mouseY;  // 0..240, from the top
+  int32_t scale;   // 1..5
   ImageFormat format;
-  const char* outPath;  // "-" for standard output
+  int32_t gifDelayMs;   // a multiple of 10
+  std::string outPath;  // "-" for standard output
   bool toStandardOutput;
   OutputPattern outPattern;
 };
 
-enum class ParseOutcome { kRender, kHelp, kBadInput };
+enum class ParseOutcome { kRender, kHelp, kVersion, kBadInput };
 
 // Reads the arguments after the program name. On kBadInput `error` holds one
 // sentence naming the problem and the accepted form. Every check on the
 // input happens here, so a run that gets past it has nothing left to refuse
 // but a path that cannot be written.
-ParseOutcome ParseRenderOptions(int argc, char** argv, RenderOptions& options, char* error, size_t errorSize);
+ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error);
 
-// The usage text printed for --help.
+// True when every frame of the run goes into one file.
+inline bool WritesOneFile(const RenderOptions& options) {
+  return options.frameCount == 1 || options.format == ImageFormat::kGif;
+}
+
+// The text printed for --help and for --version.
 extern const char kRenderUsage[];
+extern const char kRenderVersion[];

@@ -1,79 +1,153 @@
 #include "tools/render/staged_files.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
+#include <vector>
 
-#include "tools/render/image_files.h"
 #include "tools/render/message_text.h"
 #include "tools/render/system_files.h"
 
-// Two runs writing beside the same target use different temporary names.
-bool StagingPaths(const RenderOptions& options, int64_t frame, char* target, char* staging) {
-  if (!ExpandOutputPattern(options.outPattern, frame, target, kMaxExpandedPathBytes)) return false;
-  std::snprintf(staging, kMaxStagingPathBytes, "%s.%lu.tmp", target, static_cast<unsigned long>(CurrentProcessId()));
-  return true;
-}
+// One private folder in each folder that receives files, made when its
+// first file is staged.
+struct StagingFolder {
+  std::string parent;
+  std::string path;
+};
 
-void ExplainWriteFailure(const char* target, const char* reason, char* error, size_t errorSize) {
-  char quoted[256];
-  QuoteForMessage(target, quoted, sizeof quoted);
-  std::snprintf(error, errorSize,
-                "cannot write %s (%s); --out needs a file in an existing, writable folder, or - for standard output",
-                quoted, reason);
-}
+struct StagedFile {
+  std::string target;  // as the user named it, for messages
+  std::string path;    // where the new file goes
+  std::string staged;  // its name in the staging folder, without ".new" or ".old"
+  bool exists;         // a file was there, to be kept aside and replaced
+  uint32_t mode;
+  bool keptAside;
+  bool placed;
+};
+
+static std::vector<StagingFolder> Folders;
+// In the order they were opened; rolled back in reverse, so that two
+// targets that are one file return to its first content.
+static std::vector<StagedFile> Staged;
 
 // One file is open at a time; its stream buffer is this block rather than
 // one the library allocates, and large enough for few system calls.
 static char StreamBuffer[1 << 16];
 
-bool WriteStagedFile(const RenderOptions& options, int64_t frame, const char* target, const char* staging,
-                     char* error, size_t errorSize) {
-  errno = 0;
-  std::FILE* file = std::fopen(staging, "wb");
+static std::string NewName(const StagedFile& file) { return file.staged + ".new"; }
+static std::string OldName(const StagedFile& file) { return file.staged + ".old"; }
+
+// The staging folder beside `path`; runs mostly write into one folder, so
+// the last one made is tried first.
+static const StagingFolder* StagingFolderFor(const std::string& path) {
+  const std::string parent = FolderOf(path);
+  for (auto folder = Folders.rbegin(); folder != Folders.rend(); ++folder) {
+    if (folder->parent == parent) return &*folder;
+  }
+  StagingFolder made = {parent, ""};
+  if (!MakeStagingFolder(parent, made.path)) return nullptr;
+  Folders.push_back(made);
+  return &Folders.back();
+}
+
+static std::string WriteFailure(const std::string& target, const std::string& reason) {
+  if (target == "-") return "cannot write to standard output (" + reason + ")";
+  return "cannot write " + QuoteForMessage(target) + " (" + reason +
+         "); --out needs a file in an existing, writable folder, or - for standard output";
+}
+
+std::FILE* OpenOutput(const std::string& target, std::string& error) {
+  const OutputTarget facts =
+      target == "-" ? OutputTarget{TargetKind::kStandardOutput, "-", false, 0, ""} : InspectTarget(target);
+  if (facts.kind == TargetKind::kStandardOutput) {
+    SetStandardOutputBinary();
+    return stdout;
+  }
+  std::FILE* file = nullptr;
+  if (facts.kind == TargetKind::kRefused) {
+    error = WriteFailure(target, facts.refusal);
+    return nullptr;
+  }
+  if (facts.kind == TargetKind::kStream) {
+    file = OpenStream(facts.path);
+  } else {
+    const StagingFolder* folder = StagingFolderFor(facts.path);
+    if (folder != nullptr) {
+      const std::string staged = folder->path + "/" + std::to_string(Staged.size());
+      Staged.push_back({target, facts.path, staged, facts.exists, facts.mode, false, false});
+      uint32_t newFileMode = 0;
+      file = CreateStagedFile(NewName(Staged.back()), newFileMode);
+      if (!facts.exists) Staged.back().mode = newFileMode;
+    }
+  }
   if (file == nullptr) {
-    ExplainWriteFailure(target, errno != 0 ? std::strerror(errno) : "cannot create it", error, errorSize);
-    return false;
+    error = WriteFailure(target, ErrorText(errno));
+    return nullptr;
   }
   std::setvbuf(file, StreamBuffer, _IOFBF, sizeof StreamBuffer);
-  char reason[256] = "";
-  bool written = WriteImage(file, options, frame, reason, sizeof reason);
-  if (!written && reason[0] == '\0') {
-    std::snprintf(reason, sizeof reason, "%s", errno != 0 ? std::strerror(errno) : "write failed");
-  }
-  // Closing flushes the last of the data, so it can fail too.
-  if (std::fclose(file) != 0 && written) {
+  return file;
+}
+
+bool CloseOutput(std::FILE* file, const std::string& target, bool written, std::string& error) {
+  // A failed write leaves errno; closing flushes the last of the data, so
+  // it can fail too.
+  int reason = errno;
+  const bool closed = file == stdout ? std::fflush(file) == 0 && std::ferror(file) == 0 : std::fclose(file) == 0;
+  if (!closed && written) {
     written = false;
-    std::snprintf(reason, sizeof reason, "%s", errno != 0 ? std::strerror(errno) : "write failed");
+    reason = errno;
   }
-  if (!written) {
-    std::remove(staging);
-    ExplainWriteFailure(target, reason, error, errorSize);
+  if (!written && error.empty()) {
+    if (file == stdout && reason == EPIPE) {
+      error = "standard output was closed before all of the output was written";
+    } else {
+      error = WriteFailure(target, reason != 0 ? ErrorText(reason) : "write failed");
+    }
   }
   return written;
 }
 
-// Frames are counted by index, so that a range ending at the largest frame
-// number does not overflow.
-void DiscardStagedFiles(const RenderOptions& options, int64_t first, int64_t count) {
-  static char target[kMaxExpandedPathBytes];
-  static char staging[kMaxStagingPathBytes];
-  for (int64_t i = 0; i < count; ++i) {
-    if (StagingPaths(options, first + i, target, staging)) std::remove(staging);
-  }
+static void RemoveStagingFolders() {
+  for (const StagingFolder& folder : Folders) RemoveFolder(folder.path);
+  Folders.clear();
+  Staged.clear();
 }
 
-bool CommitStagedFiles(const RenderOptions& options, char* error, size_t errorSize) {
-  static char target[kMaxExpandedPathBytes];
-  static char staging[kMaxStagingPathBytes];
-  for (int64_t i = 0; i < options.frameCount; ++i) {
-    StagingPaths(options, options.firstFrame + i, target, staging);
-    errno = 0;
-    if (!MoveOverTarget(staging, target)) {
-      ExplainWriteFailure(target, errno != 0 ? std::strerror(errno) : "cannot replace it", error, errorSize);
-      DiscardStagedFiles(options, options.firstFrame + i, options.frameCount - i);
+// The file's mode, then what is there kept aside, then the new file over it.
+static bool PlaceFile(StagedFile& file) {
+  if (!SetFileMode(NewName(file), file.mode)) return false;
+  if (file.exists) {
+    file.keptAside = KeepAside(file.path, OldName(file));
+    if (!file.keptAside) return false;
+  }
+  file.placed = MoveOverTarget(NewName(file), file.path);
+  return file.placed;
+}
+
+bool CommitOutputs(std::string& error) {
+  for (StagedFile& file : Staged) {
+    if (StopSignal() != 0) return false;
+    if (!PlaceFile(file)) {
+      error = WriteFailure(file.target, ErrorText(errno));
       return false;
     }
   }
+  // Every file is in place: what was kept aside is no longer needed.
+  for (const StagedFile& file : Staged) std::remove(OldName(file).c_str());
+  RemoveStagingFolders();
   return true;
+}
+
+void DiscardOutputs() {
+  for (auto file = Staged.rbegin(); file != Staged.rend(); ++file) {
+    if (file->keptAside) {
+      MoveOverTarget(OldName(*file), file->path);
+    } else if (file->placed) {
+      std::remove(file->path.c_str());
+    }
+    // A second link to the file still in place is left by a rename between
+    // the two names, which does nothing.
+    std::remove(OldName(*file).c_str());
+    std::remove(NewName(*file).c_str());
+  }
+  RemoveStagingFolders();
 }

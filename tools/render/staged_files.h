@@ -1,31 +1,26 @@
-// Output files are written under a temporary name beside their target and
-// renamed into place only once complete, so that no reader ever sees a
-// half-written frame and a failed run leaves nothing behind.
+// The run's output files, all or none. A file is written under a private
+// staging folder beside its target, and every one is renamed into place
+// only once all are complete; whatever a target held before is kept in its
+// staging folder until the run has succeeded, and put back if it fails.
+// Devices and FIFOs are written into directly, as they cannot be staged.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <cstdio>
+#include <string>
 
-#include "tools/render/render_options.h"
+// Opens the output for `target` ("-" for standard output). Null on failure,
+// with a sentence naming the target and the reason in `error`.
+std::FILE* OpenOutput(const std::string& target, std::string& error);
 
-// Longest temporary name: the target's and a suffix of our own.
-constexpr size_t kMaxStagingPathBytes = kMaxExpandedPathBytes + 32;
+// Closes what OpenOutput gave. `written` says whether everything went into
+// it; false when it was not, or when closing fails, with the reason in
+// `error` unless it already holds one.
+bool CloseOutput(std::FILE* file, const std::string& target, bool written, std::string& error);
 
-// The target's path for frame `frame` and the temporary name beside it.
-// False when the target does not fit (it always does for accepted options).
-bool StagingPaths(const RenderOptions& options, int64_t frame, char* target, char* staging);
+// Puts every staged file in place. On failure, or when a stop signal has
+// arrived, leaves every target as it was and returns false.
+bool CommitOutputs(std::string& error);
 
-// Writes the current frame to `staging`. On failure removes it and leaves a
-// sentence naming `target` and the reason in `error`.
-bool WriteStagedFile(const RenderOptions& options, int64_t frame, const char* target, const char* staging,
-                     char* error, size_t errorSize);
-
-// Removes the temporary files of the `count` frames from `first` on.
-void DiscardStagedFiles(const RenderOptions& options, int64_t first, int64_t count);
-
-// Renames the temporary files of all the frames into place. On a failure
-// removes the ones not yet renamed and explains it in `error`.
-bool CommitStagedFiles(const RenderOptions& options, char* error, size_t errorSize);
-
-// The sentence for a target that cannot be written.
-void ExplainWriteFailure(const char* target, const char* reason, char* error, size_t errorSize);
+// Undoes the run: what was put in place is taken back, what was there
+// before returns, and the staging folders go.
+void DiscardOutputs();

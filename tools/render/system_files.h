@@ -1,15 +1,67 @@
-// The few file operations whose form differs between Windows and POSIX
-// systems, kept together so that the rest of the renderer is standard C++.
+// The file and signal operations whose form differs between POSIX systems
+// and Windows. The build links one of system_files_posix.cpp and
+// system_files_windows.cpp; the rest of the renderer is standard C++.
+// Functions that return false leave the reason in errno.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+
+// What an output path leads to, seen through symbolic links.
+enum class TargetKind {
+  kFile,            // a regular file, or nothing yet: staged and renamed into place
+  kStream,          // a device, a FIFO or a socket: written into as it is
+  kStandardOutput,  // the very file that standard output is, such as /dev/stdout
+  kRefused,         // a folder, a link to nothing, or a path that cannot be looked up
+};
+
+struct OutputTarget {
+  TargetKind kind;
+  std::string path;     // where the data goes: a link's own target for a link to a file
+  bool exists;          // a file is there now, to be replaced
+  uint32_t mode;        // then its permissions, which the new file keeps
+  std::string refusal;  // for kRefused, why
+};
+
+// Looks up `path`.
+OutputTarget InspectTarget(const std::string& path);
+
+// The folder that holds the file `path`.
+std::string FolderOf(const std::string& path);
+
+// A new folder inside `parent` that only this user can enter, for the files
+// staged beside their targets there. False when it cannot be made.
+bool MakeStagingFolder(const std::string& parent, std::string& folder);
+bool RemoveFolder(const std::string& folder);
+
+// A new file, readable and writable by this user alone; fails when anything
+// at all already has the name. `newFileMode` receives the permissions that
+// a new file of the user's gets (0666 less the umask).
+std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode);
+
+// An existing device or FIFO, opened for writing without creating or
+// truncating anything.
+std::FILE* OpenStream(const std::string& path);
+
+bool SetFileMode(const std::string& path, uint32_t mode);
+
+// Gives the file at `path` a second name, `aside`, from which it can be put
+// back. Where the system allows, the file stays at `path` meanwhile.
+bool KeepAside(const std::string& path, const std::string& aside);
 
 // Moves `from` over `to`, replacing a file already there, as one step where
-// the system allows it. False (with errno set) on failure.
-bool MoveOverTarget(const char* from, const char* to);
+// the system allows it.
+bool MoveOverTarget(const std::string& from, const std::string& to);
 
 // Lets binary data through standard output unchanged.
 void SetStandardOutputBinary();
 
-// Makes temporary names unique to this run.
-uint32_t CurrentProcessId();
+// From here on, the signals that ask a program to stop (interrupt,
+// termination, hang-up) are noted instead of ending the process, and
+// interrupt a wait in a system call; a closed pipe makes writes fail with
+// EPIPE instead of killing the process.
+void CatchStopSignals();
+
+// The stop signal that has arrived, or 0.
+int StopSignal();

@@ -2,6 +2,7 @@
 // screenshot of the canvas shows.
 'use strict';
 const { execFileSync } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -26,26 +27,27 @@ function frameCursor(pointer, rect) {
 }
 
 const cycles = new Map();
+const folders = [];
+process.on('exit', () => {
+  for (const folder of folders) fs.rmSync(folder, { recursive: true, force: true });
+});
+
+const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
 // Every frame of a spin cycle for a cursor held at (x, y), as raw images
-// (rows bottom-up), keyed by their bytes.
+// (rows bottom-up) in a folder of their own, and the frame numbers by
+// their bytes' digests. The folders go when the process ends.
 function spinCycle(renderer, cursor) {
   const key = `${cursor.x},${cursor.y}`;
   if (cycles.has(key)) return cycles.get(key);
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kytcube-frames-'));
-  try {
-    execFileSync(renderer, ['--count', String(kSpinCycle), '--mouse', key, '--format', 'raw', '--out',
-      path.join(folder, '%03d')]);
-    const frames = new Map();
-    for (let frame = 1; frame <= kSpinCycle; ++frame) {
-      const bytes = fs.readFileSync(path.join(folder, String(frame).padStart(3, '0')));
-      frames.set(bytes.toString('base64'), frame);
-    }
-    cycles.set(key, frames);
-    return frames;
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  folders.push(folder);
+  execFileSync(renderer, ['--count', String(kSpinCycle), '--mouse', key, '--format', 'raw', '--out',
+    path.join(folder, '%03d')]);
+  const cycle = { byDigest: new Map(), frame: (n) => fs.readFileSync(path.join(folder, String(n).padStart(3, '0'))) };
+  for (let n = 1; n <= kSpinCycle; ++n) cycle.byDigest.set(digest(cycle.frame(n)), n);
+  cycles.set(key, cycle);
+  return cycle;
 }
 
 // The frame a screenshot of exactly the canvas shows, when every frame pixel
@@ -78,12 +80,12 @@ function shownFrame(image, block) {
 
 // Which frame of the cycle the screenshot shows: its number, or 0 with the
 // fewest pixels by which it differs from any of them.
-function matchFrame(frames, frame) {
-  const found = frames.get(frame.toString('base64'));
+function matchFrame(cycle, frame) {
+  const found = cycle.byDigest.get(digest(frame));
   if (found) return { spin: found, differing: 0 };
   let fewest = Infinity;
-  for (const key of frames.keys()) {
-    const expected = Buffer.from(key, 'base64');
+  for (let n = 1; n <= kSpinCycle; ++n) {
+    const expected = cycle.frame(n);
     let differing = 0;
     for (let i = 0; i < expected.length; i += 3) {
       if (expected[i] !== frame[i] || expected[i + 1] !== frame[i + 1] || expected[i + 2] !== frame[i + 2]) ++differing;
@@ -93,4 +95,14 @@ function matchFrame(frames, frame) {
   return { spin: 0, differing: fewest };
 }
 
-module.exports = { frameCursor, spinCycle, shownFrame, matchFrame };
+// Every colour in a spin cycle's frames, as 0xRRGGBB.
+function coloursOf(cycle) {
+  const colours = new Set();
+  for (let n = 1; n <= kSpinCycle; ++n) {
+    const frame = cycle.frame(n);
+    for (let i = 0; i < frame.length; i += 3) colours.add(frame.readUIntBE(i, 3));
+  }
+  return colours;
+}
+
+module.exports = { frameCursor, spinCycle, shownFrame, matchFrame, coloursOf };
