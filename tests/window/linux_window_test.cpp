@@ -196,6 +196,7 @@ static bool WaitForCursorShown(Display* display, bool shown, Deadline deadline) 
   return true;
 }
 
+#ifdef KYTCUBE_FRAME_PROBE_PATH
 // The value after `key` in the frame probe's line of counts.
 static std::string ProbeCount(const std::string& counts, const std::string& key) {
   std::istringstream words(counts);
@@ -205,6 +206,7 @@ static std::string ProbeCount(const std::string& counts, const std::string& key)
   }
   return "missing";
 }
+#endif
 
 // With the cursor still and no key changing, a frame needs nothing from the
 // X server beyond what the GL driver asks, and nothing from the heap: the
