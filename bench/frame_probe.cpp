@@ -151,16 +151,16 @@ static void WriteResultsAndEnd() {
   const double frames = static_cast<double>(Now.frames - AtStart.frames);
   const double n = static_cast<double>(FramesToMeasure);
   char line[512];
-  const int length = std::snprintf(
-      line, sizeof line,
-      "fps %.1f contexts_per_s %.1f round_trips_per_frame %.2f gl_round_trips_per_frame %.2f "
-      "allocations_first_n %llu allocations_second_n %llu gl_allocations_per_frame %.1f\n",
-      frames / seconds, static_cast<double>(Now.contexts - AtStart.contexts) / seconds,
-      static_cast<double>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl) / frames,
-      static_cast<double>(Now.roundTripsInGl - AtStart.roundTripsInGl) / frames,
-      static_cast<unsigned long long>(AtN.allocationsOutsideGl - AtStart.allocationsOutsideGl),
-      static_cast<unsigned long long>(Now.allocationsOutsideGl - AtN.allocationsOutsideGl),
-      static_cast<double>(Now.allocationsInGl - AtN.allocationsInGl) / n);
+  const int length =
+      std::snprintf(line, sizeof line,
+                    "fps %.1f contexts_per_s %.1f round_trips_per_frame %.2f gl_round_trips_per_frame %.2f "
+                    "allocations_first_n %llu allocations_second_n %llu gl_allocations_per_frame %.1f\n",
+                    frames / seconds, static_cast<double>(Now.contexts - AtStart.contexts) / seconds,
+                    static_cast<double>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl) / frames,
+                    static_cast<double>(Now.roundTripsInGl - AtStart.roundTripsInGl) / frames,
+                    static_cast<unsigned long long>(AtN.allocationsOutsideGl - AtStart.allocationsOutsideGl),
+                    static_cast<unsigned long long>(Now.allocationsOutsideGl - AtN.allocationsOutsideGl),
+                    static_cast<double>(Now.allocationsInGl - AtN.allocationsInGl) / n);
   const int file = open(OutputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (file >= 0 && length > 0) {
     if (write(file, line, static_cast<size_t>(length)) < 0) _exit(2);

@@ -76,9 +76,10 @@ static FloorWindow OpenFloorWindow() {
   attributes.cursor = BlankCursor;
   const int x = DisplayWidth(X11.display, X11.screen) / 2 - Width / 2;
   const int y = DisplayHeight(X11.display, X11.screen) / 2 - Height / 2;
-  opened.window = XCreateWindow(X11.display, X11.root, x, y, static_cast<unsigned>(Width),
-                                static_cast<unsigned>(Height), 0, ConfigVisual->depth, InputOutput, ConfigVisual->visual,
-                                CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWCursor, &attributes);
+  opened.window =
+      XCreateWindow(X11.display, X11.root, x, y, static_cast<unsigned>(Width), static_cast<unsigned>(Height), 0,
+                    ConfigVisual->depth, InputOutput, ConfigVisual->visual,
+                    CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWCursor, &attributes);
   XStoreName(X11.display, opened.window, "KYT floor");
   XMapWindow(X11.display, opened.window);
   XEvent event;

@@ -22,10 +22,10 @@ constexpr SHORT kKeyDown = -0x8000;  // bit 15 of the result, while the key is d
 
 struct InputState {
   bool started;
-  bool eventsReport;    // the extension's events arrive; else the server is asked every frame
+  bool eventsReport;  // the extension's events arrive; else the server is asked every frame
   int extensionOpcode;
-  bool pointerStale;    // moved, or a button changed, since it was last asked for
-  bool pointerOnScreen; // false while the pointer is on another screen of the display
+  bool pointerStale;     // moved, or a button changed, since it was last asked for
+  bool pointerOnScreen;  // false while the pointer is on another screen of the display
   int pointerX;
   int pointerY;
   unsigned int buttons;
@@ -88,8 +88,8 @@ bool TakeInInputEvent(XEvent& event) {
       const int code = static_cast<const XIRawEvent*>(event.xcookie.data)->detail;
       if (code > 0 && code < 256) {
         const char bit = static_cast<char>(1 << (code % 8));
-        Input.keys[code / 8] = static_cast<char>(kind == XI_RawKeyPress ? Input.keys[code / 8] | bit
-                                                                          : Input.keys[code / 8] & ~bit);
+        Input.keys[code / 8] =
+            static_cast<char>(kind == XI_RawKeyPress ? Input.keys[code / 8] | bit : Input.keys[code / 8] & ~bit);
       }
       XFreeEventData(X11.display, &event.xcookie);
     }

@@ -10,7 +10,8 @@ constexpr int kFunctionKeys = 24;  // VK_F1 .. VK_F24
 // key is the small letter.
 KeySym KeySymOfVirtualKey(int virtualKey) {
   if (virtualKey >= 'A' && virtualKey <= 'Z') return static_cast<KeySym>(XK_a + (virtualKey - 'A'));
-  if (virtualKey >= VK_F1 && virtualKey < VK_F1 + kFunctionKeys) return static_cast<KeySym>(XK_F1 + (virtualKey - VK_F1));
+  if (virtualKey >= VK_F1 && virtualKey < VK_F1 + kFunctionKeys)
+    return static_cast<KeySym>(XK_F1 + (virtualKey - VK_F1));
   if (virtualKey == VK_ESCAPE) return XK_Escape;
   return NoSymbol;
 }

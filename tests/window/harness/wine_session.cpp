@@ -1,8 +1,9 @@
 #include "tests/window/harness/wine_session.h"
 
 std::vector<std::string> WineEnvironment(const std::string& prefix, const std::string& displayName) {
-  return EnvironmentWith({"WINEPREFIX=" + prefix, "WINEARCH=win32", "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
-                          "DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=0"});
+  return EnvironmentWith({"WINEPREFIX=" + prefix, "WINEARCH=win32", "WINEDEBUG=-all",
+                          "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1",
+                          "LP_NUM_THREADS=0"});
 }
 
 static std::string RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
