@@ -80,6 +80,15 @@ TEST_F(LinuxWindowTest, ShowsTheScaleThreeFrameForTheCursorInsideAndOutside) {
   ExpectFramesAtCursors(kCursorCases);
 }
 
+// A pointer warped by a program makes no device event; the frame must
+// follow it all the same.
+TEST_F(LinuxWindowTest, FollowsAPointerThatAProgramWarps) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  WarpCursor(screen.display, 544, 408);
+  EXPECT_EQ(Describe(ExpectFrame(3).mouse), Describe(FrameMouse{0, 0}));
+}
+
 struct ScaleKeyCase {
   KeySym key;
   int scale;

@@ -17,6 +17,11 @@ void MoveCursor(Display* display, int x, int y) {
   XSync(display, False);
 }
 
+void WarpCursor(Display* display, int x, int y) {
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+  XSync(display, False);
+}
+
 static void SendKey(Display* display, KeySym key, Bool down) {
   const KeyCode code = XKeysymToKeycode(display, key);
   if (code == 0) return;

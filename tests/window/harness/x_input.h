@@ -10,6 +10,9 @@
 bool HasTestExtension(Display* display);
 
 void MoveCursor(Display* display, int x, int y);
+// Puts the pointer there as a program does (XWarpPointer), which the server
+// does not report as a device's movement.
+void WarpCursor(Display* display, int x, int y);
 void PressKey(Display* display, KeySym key);
 void ReleaseKey(Display* display, KeySym key);
 void PressButton(Display* display, unsigned int button);  // 1 left, 3 right
