@@ -12,6 +12,7 @@
 #include "tests/window/harness/child_process.h"
 #include "tests/window/harness/deadline.h"
 #include "tests/window/harness/program_window_test.h"
+#include "tests/window/harness/screen_capture.h"
 #include "tests/window/harness/shown_frame.h"
 #include "tests/window/harness/virtual_screen.h"
 #include "tests/window/harness/x_input.h"
@@ -35,6 +36,27 @@ class LinuxWindowTest : public ProgramWindowTest {
   void StartProgramWithWindow(int cursorX, int cursorY) {
     ProgramWindowTest::StartProgramWithWindow({LinuxProgramPath()}, ProgramEnvironment(screen.name), cursorX,
                                               cursorY);
+  }
+
+  // Presses the key and lets it go once the window, showing its frames at
+  // `scale`, has shown two new ones.
+  // The second of them was drawn after the first was presented, which the
+  // server did after taking the press: so the press had reached the program
+  // by then, and the key was down through at least one whole frame.
+  void HoldForTwoFrames(KeySym key, int scale) {
+    const WindowGeometry area = CentredWindow(scale);
+    RgbImage last = {0, 0, {}};
+    PressKey(screen.display, key);
+    ASSERT_TRUE(CaptureScreenArea(screen.display, area, last));
+    int changes = 0;
+    const Deadline deadline = DeadlineIn(kFrameMatchMilliseconds);
+    while (changes < 2 && !HasPassed(deadline)) {
+      RgbImage shot = {0, 0, {}};
+      if (!CaptureScreenArea(screen.display, area, shot)) break;  // the window went: it acted already
+      if (shot.pixels != last.pixels) ++changes;
+      last = shot;
+    }
+    ReleaseKey(screen.display, key);
   }
 
   // Ends the program with Esc, as a user would, and expects a clean end: in
@@ -87,6 +109,21 @@ TEST_F(LinuxWindowTest, FollowsAPointerThatAProgramWarps) {
   ASSERT_TRUE(ExpectFrame(3).matched);
   WarpCursor(screen.display, 544, 408);
   EXPECT_EQ(Describe(ExpectFrame(3).mouse), Describe(FrameMouse{0, 0}));
+}
+
+// A key needs to be down in one frame only: the shortest press a frame
+// loop that polls once a frame can be sure to see.
+TEST_F(LinuxWindowTest, KeysHeldForOneFrameAct) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  ASSERT_NO_FATAL_FAILURE(HoldForTwoFrames(XK_F1, 3));
+  EXPECT_NE(WaitForWindowAt(screen.display, "KYT", CentredWindow(1), DeadlineIn(kWindowOpensMilliseconds)), None)
+      << "F1 down for a frame did not reopen the window at scale 1; " << ProgramReport(program);
+  // Until the window shows its frames again, a change on the screen may be a
+  // reopening rather than a frame.
+  ASSERT_TRUE(ExpectFrame(1).matched);
+  ASSERT_NO_FATAL_FAILURE(HoldForTwoFrames(XK_Escape, 1));
+  EXPECT_TRUE(WaitForExit(program, DeadlineIn(kQuitMilliseconds))) << "Esc down for a frame did not end the program";
 }
 
 struct ScaleKeyCase {
