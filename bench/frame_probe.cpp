@@ -17,6 +17,7 @@
 
 #include <GL/glx.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,7 +109,7 @@ extern "C" void* realloc(void* block, size_t size) {
 extern "C" int posix_memalign(void** block, size_t alignment, size_t size) {
   CountAllocation();
   *block = __libc_memalign(alignment, size);
-  return *block != nullptr ? 0 : 12;  // ENOMEM
+  return *block != nullptr ? 0 : ENOMEM;
 }
 
 extern "C" void* aligned_alloc(size_t alignment, size_t size) {
