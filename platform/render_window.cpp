@@ -63,9 +63,9 @@ bool OpenRenderWindow(const char* title, int32_t width, int32_t height, int32_t 
   }
   // The outer size is worked out for the popup style alone.
   AdjustWindowRectEx(&outer, WS_POPUP, FALSE, kWindowExStyle);
-  WindowHandles.window = CreateWindowExA(kWindowExStyle, kWindowClassName, title, kWindowStyle, x, y,
-                                         outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                                         WindowHandles.instance, nullptr);
+  WindowHandles.window =
+      CreateWindowExA(kWindowExStyle, kWindowClassName, title, kWindowStyle, x, y, outer.right - outer.left,
+                      outer.bottom - outer.top, nullptr, nullptr, WindowHandles.instance, nullptr);
   if (WindowHandles.window == nullptr) return FailOpening("Window Creation Error.");
 
   if (PixelFormatRequest.nSize == 0) CompletePixelFormatRequest(colourBits);

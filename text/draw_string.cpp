@@ -14,8 +14,7 @@ static const char* GlyphEntry(unsigned char code) {
 
 // Plots the ink of one entry. A placeholder is shorter than a glyph; every
 // cell at or past its end counts as blank.
-static void DrawGlyph(const char* entry, int32_t width, int32_t penX, int32_t y, uint8_t r, uint8_t g,
-                      uint8_t b) {
+static void DrawGlyph(const char* entry, int32_t width, int32_t penX, int32_t y, uint8_t r, uint8_t g, uint8_t b) {
   const size_t length = std::strlen(entry);
   for (int32_t row = 1; row <= kGlyphRows; ++row) {
     for (int32_t column = 0; column < width; ++column) {

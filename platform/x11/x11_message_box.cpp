@@ -127,7 +127,8 @@ static bool RunBox(Window box, GC gc, XFontStruct* font, const char* text, const
         if (event.xbutton.button == Button1) buttonHeld = InButton(layout, event.xbutton.x, event.xbutton.y);
         break;
       case ButtonRelease:
-        if (event.xbutton.button == Button1 && buttonHeld && InButton(layout, event.xbutton.x, event.xbutton.y)) return true;
+        if (event.xbutton.button == Button1 && buttonHeld && InButton(layout, event.xbutton.x, event.xbutton.y))
+          return true;
         buttonHeld = false;
         break;
       case ClientMessage:

@@ -183,8 +183,8 @@ bool RecreateXWindow(WindowRecord& record, VisualID visualId) {
 BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr ? TRUE : FALSE; }
 
 // Always a top-level window: the program makes no child windows, and a
-// second window while it has one fails. Before it returns, the procedure gets WM_CREATE (whose refusal with -1 undoes the
-// creation), then the size and the position.
+// second window while it has one fails. Before it returns, the procedure gets WM_CREATE (whose refusal with -1 undoes
+// the creation), then the size and the position.
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND, HMENU, HINSTANCE instance, LPVOID) {
   if (X11.display == nullptr) return nullptr;

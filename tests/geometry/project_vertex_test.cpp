@@ -26,10 +26,10 @@ TEST(TruncateToInt32Test, RoundsTowardZeroAndGivesTheMinimumOutOfRange) {
       {-0.999f, 0},
       {3.5f, 3},
       {-3.5f, -3},
-      {2147483520.0f, 2147483520},   // the largest single below 2^31
-      {-2147483648.0f, kMin},        // -2^31 itself is in range
-      {2147483648.0f, kMin},         // 2^31, where 2147483647 rounds to as a single
-      {-2147483904.0f, kMin},        // the first single below -2^31
+      {2147483520.0f, 2147483520},  // the largest single below 2^31
+      {-2147483648.0f, kMin},       // -2^31 itself is in range
+      {2147483648.0f, kMin},        // 2^31, where 2147483647 rounds to as a single
+      {-2147483904.0f, kMin},       // the first single below -2^31
       {1e10f, kMin},
       {-1e10f, kMin},
       {kInfinity, kMin},

@@ -32,15 +32,12 @@ TEST_F(DrawStringTest, PenAdvancesByEachWidthPlusOne) {
     size_t ink;  // pixels of the text itself
   };
   const std::vector<Case> cases = {
-      {"", 0, 0},
-      {" ", 3, 0},            // the blank is a glyph without ink
-      {"KYT Cube", 31, 54},   // 4 + 4 + 4 + 3 + 4 + 4 + 4 + 4
-      {"!", 4, 0},            // placeholders leave an empty cell
-      {"[", 10, 0},
-      {"\x01", 2, 0},         // control codes too
-      {"\x7f", 2, 0},
-      {",", 5, 2},            // width 4, ink in columns 0 and 1
-      {"\xc8", 3, 0},         // past the table: the blank's cell
+      {"", 0, 0},           {" ", 3, 0},     // the blank is a glyph without ink
+      {"KYT Cube", 31, 54},                  // 4 + 4 + 4 + 3 + 4 + 4 + 4 + 4
+      {"!", 4, 0},                           // placeholders leave an empty cell
+      {"[", 10, 0},         {"\x01", 2, 0},  // control codes too
+      {"\x7f", 2, 0},       {",", 5, 2},     // width 4, ink in columns 0 and 1
+      {"\xc8", 3, 0},                        // past the table: the blank's cell
   };
   constexpr int32_t kX = 40;
   constexpr int32_t kY = 100;

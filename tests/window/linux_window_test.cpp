@@ -26,16 +26,15 @@ constexpr int kScreenHeight = 1536;
 class LinuxWindowTest : public ProgramWindowTest {
  protected:
   LinuxWindowTest()
-      : ProgramWindowTest({"kytcube-window", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds,
-                           kFrameMatchMilliseconds}) {}
+      : ProgramWindowTest(
+            {"kytcube-window", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds, kFrameMatchMilliseconds}) {}
 
   std::string Report() override { return ProgramReport(program); }
 
   // Starts the program with the cursor at (cursorX, cursorY) and waits for
   // its window at scale 3.
   void StartProgramWithWindow(int cursorX, int cursorY) {
-    ProgramWindowTest::StartProgramWithWindow({LinuxProgramPath()}, ProgramEnvironment(screen.name), cursorX,
-                                              cursorY);
+    ProgramWindowTest::StartProgramWithWindow({LinuxProgramPath()}, ProgramEnvironment(screen.name), cursorX, cursorY);
   }
 
   // Presses the key and lets it go once the window, showing its frames at
@@ -213,10 +212,11 @@ TEST_F(LinuxWindowTest, HeldScaleKeyReopensTheWindowWithoutGrowing) {
   window = FindWindowByTitle(screen.display, "KYT", DeadlineIn(kWindowOpensMilliseconds));
   const ClientResources after = CountClientResources(screen.display, window);
   const long memoryAfter = ResidentKilobytes(program.pid);
-  std::printf("a second of F3: %d windows made, %d destroyed; X resources %ld -> %ld (windows %ld -> %ld, pixmaps "
-              "%ld -> %ld); resident memory %ld -> %ld kB\n",
-              turnover.created, turnover.destroyed, before.total, after.total, before.windows, after.windows,
-              before.pixmaps, after.pixmaps, memoryBefore, memoryAfter);
+  std::printf(
+      "a second of F3: %d windows made, %d destroyed; X resources %ld -> %ld (windows %ld -> %ld, pixmaps "
+      "%ld -> %ld); resident memory %ld -> %ld kB\n",
+      turnover.created, turnover.destroyed, before.total, after.total, before.windows, after.windows, before.pixmaps,
+      after.pixmaps, memoryBefore, memoryAfter);
 
   EXPECT_GE(turnover.created, kLeastReopeningsPerSecond) << "F3 held for a second did not keep reopening the window";
   EXPECT_EQ(turnover.created, turnover.destroyed) << "every reopening destroys one window and makes one";
@@ -263,10 +263,9 @@ TEST_F(LinuxWindowTest, SteadyFramesMakeNoRoundTripAndNoAllocation) {
   GTEST_SKIP() << "needs the benchmarks' frame probe, which this build does not make";
 #else
   const std::string countsPath = workDirectory + "/probe-counts";
-  const std::vector<std::string> environment =
-      EnvironmentWith({"DISPLAY=" + screen.name, "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=0",
-                       "LD_PRELOAD=" KYTCUBE_FRAME_PROBE_PATH, "KYTCUBE_PROBE_OUT=" + countsPath,
-                       "KYTCUBE_PROBE_FRAMES=60"});
+  const std::vector<std::string> environment = EnvironmentWith(
+      {"DISPLAY=" + screen.name, "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=0", "LD_PRELOAD=" KYTCUBE_FRAME_PROBE_PATH,
+       "KYTCUBE_PROBE_OUT=" + countsPath, "KYTCUBE_PROBE_FRAMES=60"});
   ASSERT_NO_FATAL_FAILURE(ProgramWindowTest::StartProgramWithWindow({LinuxProgramPath()}, environment, 1024, 768));
   ASSERT_TRUE(ExpectFrame(3).matched);
   kill(program.pid, SIGUSR1);

@@ -17,9 +17,9 @@ enum class DisplayKind { Unset, Empty, Unused, Fake };
 struct NoDisplayCase {
   const char* name;
   DisplayKind display;
-  bool answers;       // a fake server accepts and writes `reply`; else it never accepts
+  bool answers;  // a fake server accepts and writes `reply`; else it never accepts
   std::string reply;
-  std::string says;   // a part of the one line
+  std::string says;  // a part of the one line
 };
 
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {
@@ -66,14 +66,13 @@ TEST_P(NoDisplayTest, PrintsOneErrorLineAndEndsWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, NoDisplayTest,
-    ::testing::Values(
-        NoDisplayCase{"Unset", DisplayKind::Unset, false, "", "DISPLAY is not set; set DISPLAY"},
-        NoDisplayCase{"Empty", DisplayKind::Empty, false, "", "DISPLAY is empty; set DISPLAY"},
-        NoDisplayCase{"NothingAnswers", DisplayKind::Unused, false, "", "cannot open the X display"},
-        NoDisplayCase{"ServerNeverAnswers", DisplayKind::Fake, false, "", "cannot open the X display"},
-        NoDisplayCase{"ServerStopsInItsSetupReply", DisplayKind::Fake, true, HalfSetupReply(),
-                      "cannot open the X display"},
-        // The reason's own line break must not make a second line.
-        NoDisplayCase{"ServerRefuses", DisplayKind::Fake, true, SetupRefusal("No protocol specified\n"),
-                      "refused the connection: No protocol specified\n"}),
+    ::testing::Values(NoDisplayCase{"Unset", DisplayKind::Unset, false, "", "DISPLAY is not set; set DISPLAY"},
+                      NoDisplayCase{"Empty", DisplayKind::Empty, false, "", "DISPLAY is empty; set DISPLAY"},
+                      NoDisplayCase{"NothingAnswers", DisplayKind::Unused, false, "", "cannot open the X display"},
+                      NoDisplayCase{"ServerNeverAnswers", DisplayKind::Fake, false, "", "cannot open the X display"},
+                      NoDisplayCase{"ServerStopsInItsSetupReply", DisplayKind::Fake, true, HalfSetupReply(),
+                                    "cannot open the X display"},
+                      // The reason's own line break must not make a second line.
+                      NoDisplayCase{"ServerRefuses", DisplayKind::Fake, true, SetupRefusal("No protocol specified\n"),
+                                    "refused the connection: No protocol specified\n"}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });

@@ -124,6 +124,4 @@ SpinMatch MatchSpin(const RgbImage& image, int scale, FrameMouse mouse) {
   return match;
 }
 
-std::string Describe(FrameMouse mouse) {
-  return "(" + std::to_string(mouse.x) + ", " + std::to_string(mouse.y) + ")";
-}
+std::string Describe(FrameMouse mouse) { return "(" + std::to_string(mouse.x) + ", " + std::to_string(mouse.y) + ")"; }

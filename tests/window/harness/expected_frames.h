@@ -27,11 +27,11 @@ FrameMouse ExpectedMouse(int cursorX, int cursorY, const WindowGeometry& window)
 std::vector<uint8_t> RenderExpectedFrame(int spin, FrameMouse mouse);
 
 struct SpinMatch {
-  int spin;                 // the spin whose frame the image shows exactly, -1 if none
-  int closestSpin;          // otherwise the nearest one ...
-  long differingPixels;     // ... and how many frame pixels differ from it
-  long nonUniformSquares;   // scale x scale squares that are not of one colour
-  std::string detail;       // a line for the test's failure message
+  int spin;                // the spin whose frame the image shows exactly, -1 if none
+  int closestSpin;         // otherwise the nearest one ...
+  long differingPixels;    // ... and how many frame pixels differ from it
+  long nonUniformSquares;  // scale x scale squares that are not of one colour
+  std::string detail;      // a line for the test's failure message
 };
 
 // Which spin's frame, magnified by `scale`, the image equals pixel for

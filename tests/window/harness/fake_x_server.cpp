@@ -83,8 +83,7 @@ void CloseFakeXServer(FakeXServer& server) {
 // Both begin with a status byte, a byte of their own, the protocol version
 // 11.0 and the length of what follows in units of four bytes.
 static std::string SetupReplyHeader(char status, char second, int units) {
-  const char header[8] = {status, second, 11, 0, 0, 0, static_cast<char>(units & 0xFF),
-                          static_cast<char>(units >> 8)};
+  const char header[8] = {status, second, 11, 0, 0, 0, static_cast<char>(units & 0xFF), static_cast<char>(units >> 8)};
   return std::string(header, sizeof header);
 }
 

@@ -19,8 +19,8 @@ ShownFrame WaitForExpectedFrame(Display* display, const std::string& title, int 
     } else if (windows.size() == 1 && ReadWindowGeometry(display, windows[0], shown.geometry) &&
                ReadCursorPosition(display, cursorX, cursorY)) {
       if (shown.geometry.width != 320 * scale || shown.geometry.height != 240 * scale) {
-        shown.detail = "the window is " + Describe(shown.geometry) + ", not of the size for scale " +
-                       std::to_string(scale);
+        shown.detail =
+            "the window is " + Describe(shown.geometry) + ", not of the size for scale " + std::to_string(scale);
       } else if (!CaptureScreenArea(display, shown.geometry, shot)) {
         shown.detail = "the window " + Describe(shown.geometry) + " does not lie wholly on the screen";
       } else {

@@ -11,11 +11,11 @@
 
 struct VirtualScreen {
   ChildProcess server;
-  Display* display;     // the test's own connection; null when starting failed
-  std::string name;     // ":N", for the DISPLAY of programs under test
+  Display* display;  // the test's own connection; null when starting failed
+  std::string name;  // ":N", for the DISPLAY of programs under test
   int width;
   int height;
-  std::string error;    // why it could not be started
+  std::string error;  // why it could not be started
 };
 
 // Starts Xvfb with one 24-bit screen of this size in workDirectory (its log

@@ -151,6 +151,6 @@ ClientResources CountClientResources(Display* display, Window window) {
 }
 
 std::string Describe(const WindowGeometry& geometry) {
-  return std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + " at (" +
-         std::to_string(geometry.x) + ", " + std::to_string(geometry.y) + ")";
+  return std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + " at (" + std::to_string(geometry.x) +
+         ", " + std::to_string(geometry.y) + ")";
 }
