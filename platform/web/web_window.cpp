@@ -56,12 +56,21 @@ WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext) {
   return TheWindow.inUse && handle != 0 && TheWindow.deviceContextHandle == handle ? &TheWindow : nullptr;
 }
 
-LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool HasWindow() { return TheWindow.inUse; }
+
+WNDPROC WindowProcedure(HWND window) {
   const WindowRecord* record = FindWindowRecord(window);
-  if (record == nullptr) return 0;
-  // The procedure may destroy the window; the record is not touched after.
-  const WNDPROC procedure = record->procedure;
-  return procedure(window, message, wParam, lParam);
+  return record != nullptr ? record->procedure : nullptr;
+}
+
+HDC OwnDeviceContext(HWND window) {
+  const WindowRecord* record = FindWindowRecord(window);
+  return record != nullptr ? reinterpret_cast<HDC>(record->deviceContextHandle) : nullptr;
+}
+
+HWND OwnerOfDeviceContext(HDC deviceContext) {
+  const WindowRecord* record = FindWindowRecordByDeviceContext(deviceContext);
+  return record != nullptr ? HandleOf(*record) : nullptr;
 }
 
 static LPARAM PackWords(int low, int high) {
@@ -165,17 +174,4 @@ HWND WINAPI SetFocus(HWND window) {
   if (record != nullptr) FocusCanvas();
   focusWindow = window;
   return previous;
-}
-
-// Every window has its own device context (class style CS_OWNDC), which
-// lives as long as the window; releasing it changes nothing.
-HDC WINAPI GetDC(HWND window) {
-  const WindowRecord* record = FindWindowRecord(window);
-  return record != nullptr ? reinterpret_cast<HDC>(record->deviceContextHandle) : nullptr;
-}
-
-int WINAPI ReleaseDC(HWND window, HDC deviceContext) {
-  const WindowRecord* record = FindWindowRecordByDeviceContext(deviceContext);
-  if (record == nullptr) return 0;
-  return window == nullptr || window == HandleOf(*record) ? 1 : 0;
 }

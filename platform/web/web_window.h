@@ -4,9 +4,8 @@
 // outlived its window finds nothing instead of the next window.
 #pragma once
 
+#include "platform/stand_in/stand_in.h"
 #include "platform/win32_subset.h"
-
-constexpr int kMaxClassNameLength = 255;
 
 struct WindowRecord {
   bool inUse;
@@ -25,11 +24,3 @@ extern WindowRecord TheWindow;  // inUse is false while there is none
 
 WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
-
-// Calls the window's procedure, as Windows does for a sent message; 0 when
-// the window is gone.
-LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The procedure of the registered class, by name and instance; null when
-// there is no such class.
-WNDPROC FindClassProcedure(LPCSTR className, HINSTANCE instance);

@@ -1,6 +1,6 @@
 // The message queue: X events for the program's windows become Windows
-// messages here, PostQuitMessage adds the quit message, and PeekMessageA
-// hands them out one at a time without ever waiting.
+// messages here, and PeekMessageA hands them out one at a time without ever
+// waiting, then the quit message PostQuitMessage asked for.
 #include "platform/x11/x11_messages.h"
 
 #include <X11/Xlib.h>
@@ -19,8 +19,6 @@ constexpr int kQueueCapacity = 1024;
 static MSG Queue[kQueueCapacity];
 static int QueueStart = 0;
 static int QueueLength = 0;
-static bool QuitPosted = false;
-static int QuitCode = 0;
 
 static DWORD MessageTime() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -130,8 +128,7 @@ static void TakeInXEvents() {
 
 // The program asks for any message of any window and always removes it, so
 // no filter is looked at. The quit message comes only once the queue holds
-// nothing else, as on Windows, and a second PostQuitMessage before it is
-// taken adds no second one.
+// nothing else, as on Windows.
 BOOL WINAPI PeekMessageA(MSG* message, HWND, UINT, UINT, UINT) {
   if (message == nullptr) return FALSE;
   TakeInXEvents();
@@ -141,32 +138,8 @@ BOOL WINAPI PeekMessageA(MSG* message, HWND, UINT, UINT, UINT) {
     --QueueLength;
     return TRUE;
   }
-  if (!QuitPosted) return FALSE;
-  *message = {nullptr, WM_QUIT, static_cast<WPARAM>(QuitCode), 0, MessageTime(), {0, 0}};
-  QuitPosted = false;
+  int exitCode = 0;
+  if (!TakeQuitMessage(&exitCode)) return FALSE;
+  *message = {nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, MessageTime(), {0, 0}};
   return TRUE;
-}
-
-void WINAPI PostQuitMessage(int exitCode) {
-  QuitPosted = true;
-  QuitCode = exitCode;
-}
-
-// No character messages are made: the program reads no text. Nonzero for a
-// key message, as on Windows.
-BOOL WINAPI TranslateMessage(const MSG* message) {
-  return message != nullptr && (message->message == WM_KEYDOWN || message->message == WM_KEYUP) ? TRUE : FALSE;
-}
-
-// A message for no window, the quit message among them, goes to no procedure.
-LRESULT WINAPI DispatchMessageA(const MSG* message) {
-  if (message == nullptr || message->hwnd == nullptr) return 0;
-  return SendToWindow(message->hwnd, message->message, message->wParam, message->lParam);
-}
-
-// The default for a close request is to destroy the window; everything else
-// the program may leave to the default needs nothing done here.
-LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
-  if (message == WM_CLOSE) DestroyWindow(window);
-  return 0;
 }

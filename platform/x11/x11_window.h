@@ -6,9 +6,9 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/stand_in/stand_in.h"
 #include "platform/win32_subset.h"
 
-constexpr int kMaxClassNameLength = 255;
 constexpr int kMaxTitleLength = 255;
 
 struct WindowRecord {
@@ -38,15 +38,7 @@ WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowRecordByXWindow(Window xWindow);
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
 
-// Calls the window's procedure, as Windows does for a sent message; 0 when
-// the window is gone.
-LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
 // Makes the X window anew with the visual `visualId`, as it was otherwise:
 // place, size, names, hints, cursor and whether it is shown. For a pixel
 // format whose visual the window was not made with.
 bool RecreateXWindow(WindowRecord& record, VisualID visualId);
-
-// The class a window is made of: its procedure, looked up by name and
-// instance; null when no such class is registered.
-WNDPROC FindClassProcedure(LPCSTR className, HINSTANCE instance);

@@ -1,8 +1,8 @@
 // The window class, the module handle and the stock resources: records of
-// our own, since the page has no such notion.
+// our own, since neither X nor the page has such a notion.
 #include <cstring>
 
-#include "platform/web/web_window.h"
+#include "platform/stand_in/stand_in.h"
 
 // The program registers its one class at every opening and unregisters it
 // at every closing, so there is never more than one.
@@ -17,10 +17,11 @@ struct WindowClassRecord {
 
 static WindowClassRecord TheClass;
 
-// The program's one module; its address is a handle distinct from all others.
+// The program's one module. Its address is the handle, so it is distinct
+// from every other handle and never null.
 static char ProgramModule;
-// The stock icon and arrow stand for themselves: the page has the browser's
-// own pointer.
+// The stock icon and cursor stand for themselves: the window keeps the
+// system's own pointer while the cursor shows.
 static char StockIcon;
 static char StockCursor;
 
@@ -37,12 +38,17 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
   return moduleName == nullptr ? reinterpret_cast<HMODULE>(&ProgramModule) : nullptr;
 }
 
+static bool IsStockResource(HINSTANCE instance, LPCSTR name, WORD first, WORD last) {
+  const uintptr_t id = reinterpret_cast<uintptr_t>(name);
+  return instance == nullptr && id >= first && id <= last;
+}
+
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName) {
-  return instance == nullptr && iconName == IDI_WINLOGO ? reinterpret_cast<HICON>(&StockIcon) : nullptr;
+  return IsStockResource(instance, iconName, 32512, 32518) ? reinterpret_cast<HICON>(&StockIcon) : nullptr;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
-  return instance == nullptr && cursorName == IDC_ARROW ? reinterpret_cast<HCURSOR>(&StockCursor) : nullptr;
+  return IsStockResource(instance, cursorName, 32512, 32650) ? reinterpret_cast<HCURSOR>(&StockCursor) : nullptr;
 }
 
 // A second class while one is registered, an empty or too long name, or a
@@ -61,7 +67,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
 // Fails with 0 for a class that is not registered, and while its window is
 // still there.
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-  if (!IsTheClass(className, instance) || TheWindow.inUse) return FALSE;
+  if (!IsTheClass(className, instance) || HasWindow()) return FALSE;
   TheClass = {};
   return TRUE;
 }
