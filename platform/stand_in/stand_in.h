@@ -1,7 +1,7 @@
 // What the two layers that stand in for Windows (over X and over the page)
-// share: the window class, the quit message, the message calls and the
-// device context, none of which needs the window system. Each layer keeps
-// one window at a time and provides the lookups declared at the end.
+// share: the window class, the window's handles, the quit message, the
+// message calls and the device context, none of which needs the window
+// system. Each layer keeps the rest of its one window in a record of its own.
 #pragma once
 
 #include "platform/win32_subset.h"
@@ -21,13 +21,18 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // adds no second one, as on Windows.
 bool TakeQuitMessage(int* exitCode);
 
-// Provided by each layer.
+// The program holds one window at a time. Its handle and that of its own
+// device context are numbers never given out twice, so a handle that
+// outlived its window finds nothing instead of the next window.
 
-// Whether the layer's window is there: a class cannot go while it is.
+// New handles for a window made of the class whose procedure is
+// `procedure`; gives the window's. CloseWindowHandles forgets them.
+HWND OpenWindowHandles(WNDPROC procedure);
+void CloseWindowHandles();
+
 bool HasWindow();
-
-// The window's procedure, its own device context, and the window a device
-// context belongs to; null when there is no such window.
-WNDPROC WindowProcedure(HWND window);
-HDC OwnDeviceContext(HWND window);
-HWND OwnerOfDeviceContext(HDC deviceContext);
+// Null while there is no window.
+HWND TheWindowHandle();
+// Whether the handle is the window's, or its device context's.
+bool IsTheWindow(HWND window);
+bool IsTheDeviceContext(HDC deviceContext);

@@ -1,19 +1,55 @@
-// Sending a message to the window, and the window's own device context,
-// over the lookups each layer provides.
+// The window's handles and procedure, the same in both layers: sending it a
+// message, and its own device context.
 #include "platform/stand_in/stand_in.h"
 
+struct WindowHandles {
+  bool inUse;
+  uintptr_t handle;
+  uintptr_t deviceContextHandle;
+  WNDPROC procedure;
+};
+
+static WindowHandles TheHandles;
+static uintptr_t NextHandle = 0x1000;
+
+HWND OpenWindowHandles(WNDPROC procedure) {
+  TheHandles.inUse = true;
+  TheHandles.handle = NextHandle++;
+  TheHandles.deviceContextHandle = NextHandle++;
+  TheHandles.procedure = procedure;
+  return TheWindowHandle();
+}
+
+void CloseWindowHandles() { TheHandles = {}; }
+
+bool HasWindow() { return TheHandles.inUse; }
+
+HWND TheWindowHandle() { return reinterpret_cast<HWND>(TheHandles.handle); }
+
+bool IsTheWindow(HWND window) {
+  const uintptr_t handle = reinterpret_cast<uintptr_t>(window);
+  return TheHandles.inUse && handle != 0 && TheHandles.handle == handle;
+}
+
+bool IsTheDeviceContext(HDC deviceContext) {
+  const uintptr_t handle = reinterpret_cast<uintptr_t>(deviceContext);
+  return TheHandles.inUse && handle != 0 && TheHandles.deviceContextHandle == handle;
+}
+
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsTheWindow(window)) return 0;
   // The procedure may destroy the window; nothing of it is touched after.
-  const WNDPROC procedure = WindowProcedure(window);
-  return procedure != nullptr ? procedure(window, message, wParam, lParam) : 0;
+  const WNDPROC procedure = TheHandles.procedure;
+  return procedure(window, message, wParam, lParam);
 }
 
 // Every window has its own device context (class style CS_OWNDC), which
 // lives as long as the window; releasing it changes nothing.
-HDC WINAPI GetDC(HWND window) { return OwnDeviceContext(window); }
+HDC WINAPI GetDC(HWND window) {
+  return IsTheWindow(window) ? reinterpret_cast<HDC>(TheHandles.deviceContextHandle) : nullptr;
+}
 
 int WINAPI ReleaseDC(HWND window, HDC deviceContext) {
-  const HWND owner = OwnerOfDeviceContext(deviceContext);
-  if (owner == nullptr) return 0;
-  return window == nullptr || window == owner ? 1 : 0;
+  if (!IsTheDeviceContext(deviceContext)) return 0;
+  return window == nullptr || window == TheWindowHandle() ? 1 : 0;
 }

@@ -8,7 +8,7 @@
 struct GlContextRecord {
   bool inUse;
   uintptr_t handle;
-  uintptr_t windowHandle;  // the window whose canvas it was made for
+  HWND window;  // the window whose canvas it was made for
   float zoomX;
   float zoomY;
   GLenum matrixMode;

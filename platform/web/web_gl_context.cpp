@@ -91,7 +91,7 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext) {
   TheContext = {};
   TheContext.inUse = true;
   TheContext.handle = NextContextHandle++;
-  TheContext.windowHandle = window->handle;
+  TheContext.window = TheWindowHandle();
   ResetGlState(TheContext);
   return reinterpret_cast<HGLRC>(TheContext.handle);
 }
@@ -106,7 +106,7 @@ BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
   }
   GlContextRecord* context = FindContextRecord(renderContext);
   const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
-  if (context == nullptr || window == nullptr || window->handle != context->windowHandle) return FALSE;
+  if (context == nullptr || window == nullptr || context->window != TheWindowHandle()) return FALSE;
   CurrentGl = context;
   MakeContextCurrent(true);
   return TRUE;

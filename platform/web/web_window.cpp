@@ -11,8 +11,6 @@ constexpr int kHideCommand = 0;  // SW_HIDE; every other command shows
 constexpr WPARAM kSizeRestored = 0;
 constexpr LRESULT kCreationRefused = -1;
 
-static uintptr_t NextHandle = 0x1000;
-
 // The canvas is fixed to the viewport, so its place in the page is its place
 // on the screen. Its drawing buffer has one pixel per page pixel, the
 // window's own pixels; the browser maps those onto the display's pixels
@@ -44,33 +42,10 @@ EM_JS(void, ShowCanvas, (bool show), { Module.canvas.classList.toggle('shown', s
 
 EM_JS(void, FocusCanvas, (), { Module.canvas.focus({preventScroll : true}); });
 
-static HWND HandleOf(const WindowRecord& record) { return reinterpret_cast<HWND>(record.handle); }
-
-WindowRecord* FindWindowRecord(HWND window) {
-  const uintptr_t handle = reinterpret_cast<uintptr_t>(window);
-  return TheWindow.inUse && handle != 0 && TheWindow.handle == handle ? &TheWindow : nullptr;
-}
+WindowRecord* FindWindowRecord(HWND window) { return IsTheWindow(window) ? &TheWindow : nullptr; }
 
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext) {
-  const uintptr_t handle = reinterpret_cast<uintptr_t>(deviceContext);
-  return TheWindow.inUse && handle != 0 && TheWindow.deviceContextHandle == handle ? &TheWindow : nullptr;
-}
-
-bool HasWindow() { return TheWindow.inUse; }
-
-WNDPROC WindowProcedure(HWND window) {
-  const WindowRecord* record = FindWindowRecord(window);
-  return record != nullptr ? record->procedure : nullptr;
-}
-
-HDC OwnDeviceContext(HWND window) {
-  const WindowRecord* record = FindWindowRecord(window);
-  return record != nullptr ? reinterpret_cast<HDC>(record->deviceContextHandle) : nullptr;
-}
-
-HWND OwnerOfDeviceContext(HDC deviceContext) {
-  const WindowRecord* record = FindWindowRecordByDeviceContext(deviceContext);
-  return record != nullptr ? HandleOf(*record) : nullptr;
+  return IsTheDeviceContext(deviceContext) ? &TheWindow : nullptr;
 }
 
 static LPARAM PackWords(int low, int high) {
@@ -88,12 +63,8 @@ BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != 
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, int x, int y, int width, int height,
                             HWND, HMENU, HINSTANCE instance, LPVOID) {
   const WNDPROC procedure = FindClassProcedure(className, instance);
-  if (procedure == nullptr || TheWindow.inUse || width < 0 || height < 0) return nullptr;
+  if (procedure == nullptr || HasWindow() || width < 0 || height < 0) return nullptr;
   TheWindow = {};
-  TheWindow.inUse = true;
-  TheWindow.handle = NextHandle++;
-  TheWindow.deviceContextHandle = NextHandle++;
-  TheWindow.procedure = procedure;
   TheWindow.x = x;
   TheWindow.y = y;
   TheWindow.width = width;
@@ -101,7 +72,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, i
   AddCanvas(windowName != nullptr ? windowName : "");
   PlaceCanvas(x, y, width, height);
 
-  const HWND window = HandleOf(TheWindow);
+  const HWND window = OpenWindowHandles(procedure);
   if (SendToWindow(window, WM_CREATE, 0, 0) == kCreationRefused) {
     DestroyWindow(window);
     return nullptr;
@@ -118,6 +89,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
   if (record == nullptr) return TRUE;
   RemoveCanvas();
   *record = {};
+  CloseWindowHandles();
   return TRUE;
 }
 

@@ -34,7 +34,7 @@ int WINAPI ShowCursor(BOOL show) {
   const bool wasHidden = CursorDisplayCount < 0;
   CursorDisplayCount += show ? 1 : -1;
   if (wasHidden != (CursorDisplayCount < 0) && X11.display != nullptr) {
-    if (TheWindow.inUse) ApplyCursorVisibility(TheWindow.xWindow);
+    if (HasWindow()) ApplyCursorVisibility(TheWindow.xWindow);
     XFlush(X11.display);
   }
   return CursorDisplayCount;

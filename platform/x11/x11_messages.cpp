@@ -76,7 +76,7 @@ static void TranslateEvent(XEvent& event) {
   if (TakeInInputEvent(event)) return;
   WindowRecord* record = FindWindowRecordByXWindow(event.xany.window);
   if (record == nullptr) return;  // a window that is gone, or not one of ours
-  const HWND window = reinterpret_cast<HWND>(record->handle);
+  const HWND window = TheWindowHandle();
   switch (event.type) {
     case ConfigureNotify:
       TakeInPosition(*record);

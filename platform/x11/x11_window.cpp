@@ -29,40 +29,16 @@ constexpr long kMotifDecorationsFlag = 1L << 1;
 // _NET_ACTIVE_WINDOW's source indication for an ordinary application.
 constexpr long kActivationFromApplication = 1;
 
-static uintptr_t NextHandle = 0x1000;
 static HWND FocusWindow = nullptr;
 
-static HWND HandleOf(const WindowRecord& record) { return reinterpret_cast<HWND>(record.handle); }
-
-WindowRecord* FindWindowRecord(HWND window) {
-  const uintptr_t handle = reinterpret_cast<uintptr_t>(window);
-  return TheWindow.inUse && handle != 0 && TheWindow.handle == handle ? &TheWindow : nullptr;
-}
+WindowRecord* FindWindowRecord(HWND window) { return IsTheWindow(window) ? &TheWindow : nullptr; }
 
 WindowRecord* FindWindowRecordByXWindow(Window xWindow) {
-  return TheWindow.inUse && xWindow != None && TheWindow.xWindow == xWindow ? &TheWindow : nullptr;
+  return HasWindow() && xWindow != None && TheWindow.xWindow == xWindow ? &TheWindow : nullptr;
 }
 
 WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext) {
-  const uintptr_t handle = reinterpret_cast<uintptr_t>(deviceContext);
-  return TheWindow.inUse && handle != 0 && TheWindow.deviceContextHandle == handle ? &TheWindow : nullptr;
-}
-
-bool HasWindow() { return TheWindow.inUse; }
-
-WNDPROC WindowProcedure(HWND window) {
-  const WindowRecord* record = FindWindowRecord(window);
-  return record != nullptr ? record->procedure : nullptr;
-}
-
-HDC OwnDeviceContext(HWND window) {
-  const WindowRecord* record = FindWindowRecord(window);
-  return record != nullptr ? reinterpret_cast<HDC>(record->deviceContextHandle) : nullptr;
-}
-
-HWND OwnerOfDeviceContext(HDC deviceContext) {
-  const WindowRecord* record = FindWindowRecordByDeviceContext(deviceContext);
-  return record != nullptr ? HandleOf(*record) : nullptr;
+  return IsTheDeviceContext(deviceContext) ? &TheWindow : nullptr;
 }
 
 static unsigned int XExtent(int extent) {
@@ -198,11 +174,10 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
                             int height, HWND, HMENU, HINSTANCE instance, LPVOID) {
   if (X11.display == nullptr) return nullptr;
   const WNDPROC procedure = FindClassProcedure(className, instance);
-  if (procedure == nullptr || TheWindow.inUse) return nullptr;
+  if (procedure == nullptr || HasWindow()) return nullptr;
 
   WindowRecord* record = &TheWindow;
   *record = {};
-  record->procedure = procedure;
   record->style = style;
   std::snprintf(record->className, sizeof record->className, "%s", className);
   std::snprintf(record->title, sizeof record->title, "%s", windowName != nullptr ? windowName : "");
@@ -214,11 +189,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
     *record = {};
     return nullptr;
   }
-  record->inUse = true;
-  record->handle = NextHandle++;
-  record->deviceContextHandle = NextHandle++;
-
-  const HWND window = HandleOf(*record);
+  const HWND window = OpenWindowHandles(procedure);
   if (SendToWindow(window, WM_CREATE, 0, 0) == kCreationRefused) {
     DestroyWindow(window);
     return nullptr;
@@ -235,6 +206,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
   if (record == nullptr) return TRUE;
   DropXWindow(*record);
   *record = {};
+  CloseWindowHandles();
   RemoveQueuedMessages(window);
   if (FocusWindow == window) FocusWindow = nullptr;
   return TRUE;

@@ -1,7 +1,5 @@
-// The program's window as this layer keeps it, found by its handle or by its
-// X window. The program holds one window at a time. Handles are numbers that
-// are never given out twice, so a handle that outlived its window finds
-// nothing instead of the next window.
+// The program's window as this layer keeps it beside its handles, found by
+// its handle or by its X window.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -12,10 +10,6 @@
 constexpr int kMaxTitleLength = 255;
 
 struct WindowRecord {
-  bool inUse;
-  uintptr_t handle;
-  uintptr_t deviceContextHandle;  // the window's own device context
-  WNDPROC procedure;
   DWORD style;
   char className[kMaxClassNameLength + 1];
   char title[kMaxTitleLength + 1];
@@ -32,7 +26,7 @@ struct WindowRecord {
   int pixelFormat;  // 0 until SetPixelFormat
 };
 
-extern WindowRecord TheWindow;  // inUse is false while there is none
+extern WindowRecord TheWindow;  // as good as empty while there is no window
 
 WindowRecord* FindWindowRecord(HWND window);
 WindowRecord* FindWindowRecordByXWindow(Window xWindow);
