@@ -36,3 +36,9 @@ HWND TheWindowHandle();
 // Whether the handle is the window's, or its device context's.
 bool IsTheWindow(HWND window);
 bool IsTheDeviceContext(HDC deviceContext);
+
+// The messages Windows sends before CreateWindowExA returns: WM_CREATE,
+// whose refusal with -1 undoes the creation, then the size and the
+// position. Gives the window, or null when its procedure refused or
+// destroyed it.
+HWND SendCreationMessages(HWND window, int x, int y, int width, int height);

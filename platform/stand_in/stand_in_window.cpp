@@ -9,6 +9,8 @@ struct WindowHandles {
   WNDPROC procedure;
 };
 
+constexpr LRESULT kCreationRefused = -1;
+
 static WindowHandles TheHandles;
 static uintptr_t NextHandle = 0x1000;
 
@@ -41,6 +43,16 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The procedure may destroy the window; nothing of it is touched after.
   const WNDPROC procedure = TheHandles.procedure;
   return procedure(window, message, wParam, lParam);
+}
+
+HWND SendCreationMessages(HWND window, int x, int y, int width, int height) {
+  if (SendToWindow(window, WM_CREATE, 0, 0) == kCreationRefused) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+  SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
+  return IsTheWindow(window) ? window : nullptr;
 }
 
 // Every window has its own device context (class style CS_OWNDC), which

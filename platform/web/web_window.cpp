@@ -1,15 +1,11 @@
-// The window as a canvas element placed in the page: creation with the messages
-// Windows sends during it, destruction, the rectangle, moving, showing,
-// raising and the keyboard focus, and the window's own device context.
+// The window as a canvas element placed in the page: creation, destruction,
+// the rectangle, moving, showing, raising and the keyboard focus.
 #include "platform/web/web_window.h"
 
 #include <emscripten.h>
 
 WindowRecord TheWindow;
 
-constexpr int kHideCommand = 0;  // SW_HIDE; every other command shows
-constexpr WPARAM kSizeRestored = 0;
-constexpr LRESULT kCreationRefused = -1;
 
 // The canvas is fixed to the viewport, so its place in the page is its place
 // on the screen. Its drawing buffer has one pixel per page pixel, the
@@ -48,10 +44,6 @@ WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext) {
   return IsTheDeviceContext(deviceContext) ? &TheWindow : nullptr;
 }
 
-static LPARAM PackWords(int low, int high) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16) | static_cast<uint16_t>(low));
-}
-
 // The page draws no frame around a canvas, so the client rectangle is
 // already the outer one for every style.
 BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr ? TRUE : FALSE; }
@@ -71,15 +63,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, i
   TheWindow.height = height;
   AddCanvas(windowName != nullptr ? windowName : "");
   PlaceCanvas(x, y, width, height);
-
-  const HWND window = OpenWindowHandles(procedure);
-  if (SendToWindow(window, WM_CREATE, 0, 0) == kCreationRefused) {
-    DestroyWindow(window);
-    return nullptr;
-  }
-  SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
-  SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
-  return FindWindowRecord(window) != nullptr ? window : nullptr;
+  return SendCreationMessages(OpenWindowHandles(procedure), x, y, width, height);
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
@@ -112,8 +96,8 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   record->width = width;
   record->height = height;
   PlaceCanvas(x, y, width, height);
-  if (moved) SendToWindow(window, WM_MOVE, 0, PackWords(x, y));
-  if (resized) SendToWindow(window, WM_SIZE, kSizeRestored, PackWords(width, height));
+  if (moved) SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
+  if (resized) SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
   return TRUE;
 }
 
@@ -122,7 +106,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr) return FALSE;
   const bool wasShown = record->shown;
-  const bool show = command != kHideCommand;
+  const bool show = command != SW_HIDE;  // every other command shows
   if (show == wasShown) return wasShown ? TRUE : FALSE;
   SendToWindow(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   record = FindWindowRecord(window);

@@ -1,7 +1,6 @@
-// The top-level X window standing for the program's window: creation with
-// the messages Windows sends during it, destruction, the rectangle, moving,
-// showing, raising and the keyboard focus, and the window's own device
-// context.
+// The top-level X window standing for the program's window: creation,
+// destruction, the rectangle, moving, showing, raising and the keyboard
+// focus.
 #include "platform/x11/x11_window.h"
 
 #include <X11/Xutil.h>
@@ -17,7 +16,6 @@
 
 WindowRecord TheWindow;
 
-constexpr LRESULT kCreationRefused = -1;
 // A window manager maps a window in a few milliseconds; this only keeps a
 // stuck one from stalling the program.
 constexpr int kMapWaitMilliseconds = 2000;
@@ -189,14 +187,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
     *record = {};
     return nullptr;
   }
-  const HWND window = OpenWindowHandles(procedure);
-  if (SendToWindow(window, WM_CREATE, 0, 0) == kCreationRefused) {
-    DestroyWindow(window);
-    return nullptr;
-  }
-  SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-  SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
-  return FindWindowRecord(window) != nullptr ? window : nullptr;
+  return SendCreationMessages(OpenWindowHandles(procedure), x, y, width, height);
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
