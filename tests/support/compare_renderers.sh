@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Another build's renderer must write the same bytes as the Linux renderer:
 # the vertex lists and the raw frames of a whole 361-frame spin cycle, for
-# cursor positions at the corners, the centre and in between. The web
+# cursor positions at the corners, the centre and in between; and png frames
+# that decode to the same pixels. The web
 # build's renderer runs under Node, the Windows build's under Wine.
 #
 #   tests/support/compare_renderers.sh web LINUX_RENDER NODE_RENDER_JS
@@ -30,8 +31,8 @@ if [[ $kind == web ]]; then
 else
   label=Windows name="Windows renderer" runner=(wine) tools=(wine wineboot wineserver) packages="wine, wine32:i386"
 fi
-for tool in "${tools[@]}" timeout cmp diff awk; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (Debian: $packages, coreutils, diffutils)"
+for tool in "${tools[@]}" timeout cmp diff awk python3; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (Debian: $packages, coreutils, diffutils, python3)"
 done
 [[ -x $linux_render ]] || fail "no Linux renderer at $linux_render"
 [[ -f $other_render ]] ||
@@ -127,5 +128,24 @@ done
 
 cases=$((${#mice[@]} * 2))
 [[ $differences -eq 0 ]] || fail "$differences of $cases cases differ between the Linux and the $name"
+
+# PNG: the other build writes it uncompressed, with no libpng, so the files
+# differ; the pixels they decode to must not. A few frames at every scale.
+png_pixels=$(dirname "$(realpath "$0")")/png_pixels.py
+for shot in 1,0,0,1 77,30,200,2 180,160,120,3 361,319,1,4 250,213,77,5; do
+  IFS=, read -r frame x y scale <<<"$shot"
+  for build in linux "$kind"; do
+    program=("$linux_render")
+    [[ $build == "$kind" ]] && program=("${runner[@]}" "$other_render")
+    timeout 120 "${program[@]}" --frame "$frame" --mouse "$x,$y" --scale "$scale" --out "$work/$build.png" \
+      </dev/null >/dev/null 2>"$work/$build-png.log" ||
+      fail "$build, --format png --frame $frame --scale $scale: $(head -c 300 "$work/$build-png.log")"
+  done
+  linux_pixels=$(python3 "$png_pixels" "$work/linux.png") || fail "the Linux renderer's png does not decode"
+  other_pixels=$(python3 "$png_pixels" "$work/$kind.png") || fail "the $name's png does not decode"
+  [[ $linux_pixels == "$other_pixels" ]] ||
+    fail "frame $frame at ($x, $y), scale $scale: the $name's png shows other pixels than the Linux one's"
+done
+
 echo "the $name under ${runner[0]^} matches the Linux renderer: ${#mice[@]} cursor positions x $frames frames," \
-  "vertices and raw frames"
+  "vertices and raw frames, and the pixels of png frames at scales 1 to 5"

@@ -24,9 +24,9 @@ bool WriteRawImage(std::FILE* file);
 // Binary PPM (P6), top row first, every pixel an S x S square.
 bool WritePpmImage(std::FILE* file, int32_t scale);
 
-// 8-bit RGB PNG through libpng, top row first, every pixel an S x S square.
+// 8-bit RGB PNG, top row first, every pixel an S x S square: through
+// libpng, or uncompressed where the build has no libpng.
 bool WritePngImage(std::FILE* file, int32_t scale, std::string& error);
-bool PngOutputAvailable();  // false in a build made without libpng
 
 // An animated GIF through giflib that loops forever: each frame is one
 // image with its own exact palette, shown for `delayMs`.

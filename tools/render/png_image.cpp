@@ -20,8 +20,6 @@ static void OnPngError(png_structp png, png_const_charp message) {
 
 static void OnPngWarning(png_structp, png_const_charp) {}
 
-bool PngOutputAvailable() { return true; }
-
 // libpng and zlib take their memory for one image from this block, which
 // starts empty for every image: writing a frame allocates nothing, and the
 // deflate state's few hundred kilobytes are not mapped afresh each time.

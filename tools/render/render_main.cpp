@@ -81,12 +81,10 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
-  if ((options.format == ImageFormat::kPng && !PngOutputAvailable()) ||
-      (options.format == ImageFormat::kGif && !GifOutputAvailable())) {
-    const char* name = options.format == ImageFormat::kPng ? "png" : "gif";
-    const char* library = options.format == ImageFormat::kPng ? "libpng" : "giflib";
-    ReportError(std::string("--format ") + name + " is not available in this build, which has no " + library +
-                "; use --format ppm, raw or vertices");
+  if (options.format == ImageFormat::kGif && !GifOutputAvailable()) {
+    ReportError(
+        "--format gif is not available in this build, which has no giflib; use --format png, ppm, raw or "
+        "vertices");
     return kFailureStatus;
   }
 
