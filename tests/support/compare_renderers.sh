@@ -40,18 +40,17 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-$kind-compare.XXXXXX")
 cleanup() {
-  [[ $kind == windows ]] && { timeout 30 wineserver -k >/dev/null 2>&1 || true; }
+  [[ $kind == windows ]] && { end_wine_server || true; }
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 if [[ $kind == windows ]]; then
   # A private Wine prefix, made once for this run and removed with the rest.
-  export WINEPREFIX=$work/prefix
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="  # no runtime installers at the first start
-  unset DISPLAY                               # the renderer opens no window
-  timeout 180 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix in $WINEPREFIX"
+  source "$(dirname "$(realpath "$0")")/../../tools/lib/wine-prefix.sh"
+  unset DISPLAY         # the renderer opens no window
+  export WINEDEBUG=-all # its messages alone in the logs
+  make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
 fi
 
 # Cursor positions in frame pixels: the four corners, the centre, points next

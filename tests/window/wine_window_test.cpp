@@ -1,6 +1,6 @@
 // The 32-bit Windows program under Wine on a virtual X server: its window,
-// its picture for the cursor, F1 and Esc. Wine's prefix is made once for
-// the whole suite; each test has its own X server and Wine server.
+// its picture for the cursor, F1 and Esc. Wine's prefix is made and warmed
+// once for the whole suite; each test has its own X server and Wine server.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,8 +20,11 @@
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
-// Bounds on waiting, well beyond what Wine needs.
-constexpr int kPrefixMilliseconds = 120000;
+// Bounds on waiting, well beyond what Wine needs. Making the prefix and
+// its first window take tens of seconds on a loaded two-core machine;
+// wine-prefix.sh bounds each at 300 s itself, and says which ran out.
+constexpr int kPrefixMilliseconds = 330000;
+constexpr int kWarmUpMilliseconds = 330000;
 constexpr int kWineServerMilliseconds = 15000;
 constexpr int kWindowOpensMilliseconds = 30000;
 constexpr int kFrameMatchMilliseconds = 10000;
@@ -48,16 +51,30 @@ class WineWindowTest : public ProgramWindowTest {
                      "KYTCUBE_WINE_TESTS=OFF";
       return;
     }
-    // wineboot may open windows of its own, so it gets a display too.
-    VirtualScreen screen = StartVirtualScreen(kScreenWidth, kScreenHeight, suiteDirectory);
+    // wineboot may open windows of its own, so it gets a display too; the
+    // warm-up run needs a window manager there, as every test has.
+    VirtualScreen screen = StartDrivenScreen(kScreenWidth, kScreenHeight, suiteDirectory);
     if (screen.display == nullptr) {
       suiteProblem = screen.error;
       return;
     }
-    const auto started = std::chrono::steady_clock::now();
-    suiteProblem = CreateWinePrefix(suiteDirectory + "/prefix", screen.name, suiteDirectory + "/prefix",
-                                    DeadlineIn(kPrefixMilliseconds));
+    const std::string prefix = suiteDirectory + "/prefix";
+    auto started = std::chrono::steady_clock::now();
+    suiteProblem = CreateWinePrefix(prefix, screen.name, suiteDirectory + "/prefix", DeadlineIn(kPrefixMilliseconds));
     std::printf("Wine prefix made in %.1f s\n", MillisecondsSince(started) / 1000);
+    if (suiteProblem.empty()) {
+      ChildProcess manager = StartWindowManager(screen.display, screen.name, suiteDirectory + "/openbox",
+                                                DeadlineIn(kWineServerMilliseconds));
+      suiteProblem = manager.error;
+      if (suiteProblem.empty()) {
+        started = std::chrono::steady_clock::now();
+        suiteProblem = WarmWinePrefix(prefix, WindowsProgramPath(), "KYT", screen.name, suiteDirectory + "/warm",
+                                      DeadlineIn(kWarmUpMilliseconds));
+        std::printf("Wine prefix warmed, its first window shown and closed, in %.1f s\n",
+                    MillisecondsSince(started) / 1000);
+      }
+      KillProgram(manager);
+    }
     StopVirtualScreen(screen);
   }
 
@@ -90,9 +107,8 @@ class WineWindowTest : public ProgramWindowTest {
 
   // The cursor starts at the screen's centre.
   void StartProgramWithWindow() {
-    ProgramWindowTest::StartProgramWithWindow({"wine", WindowsProgramPath()},
-                                              WineEnvironment(suiteDirectory + "/prefix", screen.name),
-                                              kScreenWidth / 2, kScreenHeight / 2);
+    ProgramWindowTest::StartProgramWithWindow(InWinePrefix(suiteDirectory + "/prefix", {"wine", WindowsProgramPath()}),
+                                              WineEnvironment(screen.name), kScreenWidth / 2, kScreenHeight / 2);
   }
 
   static std::string suiteDirectory;

@@ -17,14 +17,15 @@ command -v wine >/dev/null || fail "wine is not installed (Debian: wine, wine32:
   fail "no Windows renderer at $windows_render; build it with: cmake --preset windows && cmake --build --preset windows"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-wine-files.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "$(realpath "$0")")/../../tools/lib/wine-prefix.sh"
 unset DISPLAY
+export WINEDEBUG=-all # the renderer's messages alone in the log
 cleanup() {
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  end_wine_server || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-timeout 180 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a prefix in $WINEPREFIX"
+make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
 
 render() { timeout 120 wine "$windows_render" "$@" </dev/null >/dev/null 2>>"$work/log"; }
 

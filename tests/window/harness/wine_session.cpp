@@ -1,38 +1,45 @@
 #include "tests/window/harness/wine_session.h"
 
-std::vector<std::string> WineEnvironment(const std::string& prefix, const std::string& displayName) {
-  return EnvironmentWith({"WINEPREFIX=" + prefix, "WINEARCH=win32", "WINEDEBUG=-all",
-                          "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1",
-                          "LP_NUM_THREADS=0"});
+static const char kWinePrefixScript[] = KYTCUBE_SOURCE_DIR "/tools/lib/wine-prefix.sh";
+
+std::vector<std::string> InWinePrefix(const std::string& prefix, const std::vector<std::string>& argv) {
+  std::vector<std::string> command = {"bash", kWinePrefixScript, "run", prefix};
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
 }
 
-static std::string RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                            const std::string& logStem, Deadline deadline) {
-  ChildProcess tool = StartProgram(argv, environment, logStem);
-  if (tool.pid < 0) return tool.error + " (Wine comes with Debian's wine and wine32 packages)";
-  if (!WaitForExit(tool, deadline)) {
-    KillProgram(tool);
-    return argv[0] + " did not finish in time: " + ReadProgramErrors(tool);
+std::vector<std::string> WineEnvironment(const std::string& displayName) {
+  return EnvironmentWith({"DISPLAY=" + displayName, "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=0"});
+}
+
+// The script says itself which of its waits ran out; this deadline, a little
+// longer than those, only stops a script that hangs on its own.
+static std::string RunScript(const std::vector<std::string>& arguments, const std::string& displayName,
+                             const std::string& logStem, Deadline deadline) {
+  std::vector<std::string> argv = {"bash", kWinePrefixScript};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ChildProcess script = StartProgram(argv, WineEnvironment(displayName), logStem);
+  if (script.pid < 0) return script.error;
+  if (!WaitForExit(script, deadline)) {
+    KillProgram(script);
+    return "wine-prefix.sh " + arguments[0] + " did not finish in time: " + ReadProgramErrors(script);
   }
-  if (tool.exitStatus != 0) {
-    return argv[0] + " ended with status " + std::to_string(tool.exitStatus) + ": " + ReadProgramErrors(tool);
-  }
+  if (script.exitStatus != 0) return ReadProgramErrors(script) + " (Wine comes with Debian's wine and wine32 packages)";
   return "";
 }
 
 std::string CreateWinePrefix(const std::string& prefix, const std::string& displayName, const std::string& logStem,
                              Deadline deadline) {
-  const std::vector<std::string> environment = WineEnvironment(prefix, displayName);
-  const std::string made = RunToEnd({"wineboot", "-i"}, environment, logStem + "-wineboot", deadline);
-  if (!made.empty()) return made;
-  // The server writes the new registry to the prefix when it ends.
-  return RunToEnd({"wineserver", "-w"}, environment, logStem + "-wineserver", deadline);
+  return RunScript({"make", prefix}, displayName, logStem + "-make", deadline);
+}
+
+std::string WarmWinePrefix(const std::string& prefix, const std::string& program, const std::string& title,
+                           const std::string& displayName, const std::string& logStem, Deadline deadline) {
+  return RunScript({"warm", prefix, program, title}, displayName, logStem + "-warm", deadline);
 }
 
 void EndWineServer(const std::string& prefix, const std::string& logStem, Deadline deadline) {
-  const std::vector<std::string> environment = WineEnvironment(prefix, ":0");
-  RunToEnd({"wineserver", "-k"}, environment, logStem + "-kill", deadline);
-  RunToEnd({"wineserver", "-w"}, environment, logStem + "-wait", deadline);
+  RunScript({"end", prefix}, ":0", logStem, deadline);
 }
 
 // A window manager holds the screen's WM_S0 selection while it runs.
