@@ -19,6 +19,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/lib/virtual-screen.sh"
+source "$root/tools/lib/wine-prefix.sh"
 build=$(cd "${1:-$root/build/default}" && pwd)
 windows_build=${2:-$root/build/windows}
 rounds=${ROUNDS:-5}
@@ -43,27 +45,20 @@ done
 screen_width=2048
 screen_height=1536
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-fps.XXXXXX")
-server_pid=
 program_pid=
 
 # Whatever fails here, the rest still runs.
 finish() {
   set +e
   if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; fi
-  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null; fi
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null; fi
+  if [ -n "${WINEPREFIX:-}" ]; then end_wine_server; fi
+  stop_virtual_screen
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap finish EXIT
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "window-fps.sh: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+start_virtual_screen "$screen_width" "$screen_height" "$work" || exit 1
 # The cursor at the screen's centre, the centre of every centred window.
 xdotool mousemove $((screen_width / 2)) $((screen_height / 2))
 
@@ -204,9 +199,10 @@ if [ ! -e "$windows_build/kytcube.exe" ] || [ ! -e "$windows_build/kytcube-wgl-f
   echo "(no Wine part: build the Windows programs with cmake --preset windows && cmake --build --preset windows)"
   exit 0
 fi
-export WINEPREFIX=$work/wine WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-wineboot -i >"$work/wineboot.log" 2>&1
-wineserver -w
+# Its first window is slow and unlike the later ones: opened before any run.
+export WINEDEBUG=-all
+make_wine_prefix "$work/wine" || exit 1
+warm_wine_prefix "$work/wine" "$windows_build/kytcube.exe" KYT || exit 1
 
 # Runs a Windows program, counts its window's frames from outside, ends it.
 wine_run() {
@@ -224,8 +220,7 @@ wine_run() {
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null || true
   program_pid=
-  wineserver -k
-  wineserver -w
+  end_wine_server
 }
 
 prepare_kytcube_exe() { set_kytcube_scale KYT "$scale_now"; }

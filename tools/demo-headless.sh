@@ -6,8 +6,9 @@
 # PROGRAM defaults to build/default/kytcube, the screenshot to
 # kytcube-demo.png beside it. Needs Xvfb (xvfb), xdotool and ImageMagick.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-program="${1:-$root/build/default/kytcube}"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/lib/virtual-screen.sh"
+program="${1:-$here/../build/default/kytcube}"
 screenshot="${2:-$(dirname "$program")/kytcube-demo.png}"
 
 for tool in Xvfb xdotool xwininfo import; do
@@ -22,11 +23,10 @@ if [ ! -x "$program" ]; then
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kytcube-demo-XXXXXX")"
-server_pid=""
 program_pid=""
 stop_everything() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  stop_virtual_screen
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -46,17 +46,7 @@ waits_for() {
 
 # The screen is exactly the window's size at the starting scale, so the
 # centred window fills it and the screenshot shows the window alone.
-# -noreset: otherwise the server resets whenever its last client leaves (the
-# first xdotool call), and a client connecting meanwhile is refused.
-Xvfb -displayfd 3 -screen 0 960x720x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-server_pid=$!
-# The display number is written, with a newline, once the server listens.
-if ! waits_for 10 grep -q '^[0-9][0-9]*$' "$work/display"; then
-  echo "demo-headless: the virtual X server did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_screen 960 720 "$work" || exit 1
 export LIBGL_ALWAYS_SOFTWARE=1
 echo "Running kytcube for a few seconds on a virtual X server ($DISPLAY)."
 

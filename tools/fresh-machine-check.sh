@@ -173,7 +173,8 @@ check_package() {
   local version
   new_root package
   cp "$deb" "$root/root/"
-  cp "$repo/tools/demo-headless.sh" "$root/root/"
+  mkdir "$root/root/tools"
+  cp -r "$repo/tools/demo-headless.sh" "$repo/tools/lib" "$root/root/tools/"
   echo "== package: apt-get install ./$(basename "$deb") in a fresh root"
   in_root "$root" bash -c "set -e; cd /root; apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./$(basename "$deb")" ||
@@ -190,7 +191,7 @@ check_package() {
   # the package's.
   in_root "$root" bash -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb x11-utils xdotool imagemagick' ||
     fail "package: could not install the virtual X server"
-  in_root "$root" bash -c 'cd /root && bash demo-headless.sh "$(command -v kytcube)" shot.png' ||
+  in_root "$root" bash -c 'cd /root && bash tools/demo-headless.sh "$(command -v kytcube)" shot.png' ||
     fail "package: kytcube did not open its window and end on Esc"
 }
 
