@@ -4,6 +4,11 @@
 #                             and run the demo, also without a display
 #   tools/packages.sh test    those, and the packages every test, benchmark
 #                             and package check needs
+#   tools/packages.sh web     what tools/web-demo.sh needs to build and serve
+#                             the web page
+#   tools/packages.sh web-headless
+#                             those, and what shows the page where there is
+#                             no display
 # Missing packages are installed when run as root; otherwise the exact
 # apt-get line is printed and the script fails.
 #
@@ -17,6 +22,14 @@ build_packages=(
   libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
   libxi-dev                                    # key and pointer state from X Input events
   xvfb x11-utils xdotool imagemagick           # the demo where there is no display
+)
+
+web_packages=(
+  cmake make emscripten                        # the web build
+  python3                                      # the page's server
+)
+web_headless_packages=(
+  nodejs chromium                              # the page in a headless browser
 )
 
 test_packages=(
@@ -37,7 +50,9 @@ test_packages=(
 case "${1:-}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: tools/packages.sh build|test" >&2; exit 2 ;;
+  web) wanted=("${web_packages[@]}") ;;
+  web-headless) wanted=("${web_packages[@]}" "${web_headless_packages[@]}") ;;
+  *) echo "usage: tools/packages.sh build|test|web|web-headless" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -7,21 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-needed=(cmake make emscripten python3)
-[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && needed+=(nodejs chromium)
-missing=()
-for package in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "The web version needs these Debian packages: ${missing[*]}" >&2
-    echo "Install them as root with: apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  bash tools/packages.sh web
+else
+  bash tools/packages.sh web-headless
 fi
 
 cmake --preset web >/dev/null
