@@ -2,12 +2,14 @@
 # Runs a test when the build it tests is there. Without it the test cannot
 # say anything, so it is reported as skipped (exit 77), with the reason,
 # rather than failed: a machine that never made that build still gets a
-# clean ctest run. tools/test.sh sets KYTCUBE_REQUIRE_WEB_BUILD=1 and
-# KYTCUBE_REQUIRE_WINDOWS_BUILD=1, and then a missing build fails.
+# clean ctest run. tools/test.sh sets KYTCUBE_REQUIRE_WEB_BUILD=1,
+# KYTCUBE_REQUIRE_WINDOWS_BUILD=1 and KYTCUBE_REQUIRE_FUZZ_BUILD=1, and then
+# a missing build fails.
 #
 #   tests/support/with_build.sh KIND BUILD_DIR FILE... -- COMMAND [ARGS...]
 #
-# KIND is "web" or "Windows"; the build's preset is its name in lower case.
+# KIND is "web", "Windows" or "fuzz"; the build's preset is its name in
+# lower case.
 set -euo pipefail
 kind=$1 build_dir=$2
 shift 2

@@ -1,18 +1,11 @@
 #!/usr/bin/env bash
-# A short, bounded pass of the libFuzzer target on the renderer's options,
-# when the preset "fuzz" has built it. Without it the pass is reported as
-# skipped (exit 77), with the reason; tools/test.sh sets
-# KYTCUBE_REQUIRE_FUZZ_BUILD=1, and then a missing build fails.
+# A short, bounded pass of the libFuzzer target on the renderer's options.
+# ctest runs it through tests/support/with_build.sh, which skips it where
+# the preset "fuzz" has not built it.
 #
 #   tests/tools/run_options_fuzz.sh FUZZER DICTIONARY SECONDS
 set -euo pipefail
 fuzzer=$1 dictionary=$2 seconds=$3
-if [[ ! -x $fuzzer ]]; then
-  echo "No fuzzing build: $fuzzer is missing; build it with: cmake --preset fuzz && cmake --build --preset fuzz" >&2
-  [[ ${KYTCUBE_REQUIRE_FUZZ_BUILD:-0} == 1 ]] && exit 1
-  echo "Skipped." >&2
-  exit 77
-fi
 # A failing input is kept where the message says, outside the source tree.
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-fuzz.XXXXXX")
 status=0
