@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +109,30 @@ TEST_F(LinuxWindowTest, FollowsAPointerThatAProgramWarps) {
   ASSERT_TRUE(ExpectFrame(3).matched);
   WarpCursor(screen.display, 544, 408);
   EXPECT_EQ(Describe(ExpectFrame(3).mouse), Describe(FrameMouse{0, 0}));
+}
+
+// Over another client's window that asks for motion itself, a warp tells
+// the root nothing either: the frame and M must follow the pointer all the
+// same. The window lies left of the program's, which spans 544..1503 x
+// 408..1127, so the warps there give column 0.
+TEST_F(LinuxWindowTest, FollowsAPointerWarpedOverAnotherClientsWindow) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  OpenMotionWatchingWindow(screen.display, {100, 700, 300, 400});
+  const std::vector<CursorCase> warps = {
+      {"into the other window", 200, 800, {0, 131}},
+      {"within it", 250, 950, {0, 181}},
+  };
+  for (const CursorCase& warp : warps) {
+    SCOPED_TRACE(warp.where);
+    WarpCursor(screen.display, warp.x, warp.y);
+    EXPECT_EQ(Describe(ExpectFrame(3).mouse), Describe(warp.mouse));
+  }
+  PressKey(screen.display, XK_m);
+  const WindowGeometry moved = {250, 950, 960, 720};
+  const Window found = WaitForWindowAt(screen.display, "KYT", moved, DeadlineIn(kWindowOpensMilliseconds));
+  ReleaseKey(screen.display, XK_m);
+  EXPECT_NE(found, None) << "M did not move the window to " << Describe(moved) << "; " << ProgramReport(program);
 }
 
 // A key needs to be down in one frame only: the shortest press a frame
@@ -255,10 +280,13 @@ static std::string ProbeCount(const std::string& counts, const std::string& key)
 #endif
 
 // With the cursor still and no key changing, a frame needs nothing from the
-// X server beyond what the GL driver asks, and nothing from the heap: the
-// key and pointer state come from events. Counted by the frame probe of the
-// benchmarks, preloaded into the program, over N and then N more frames.
-TEST_F(LinuxWindowTest, SteadyFramesMakeNoRoundTripAndNoAllocation) {
+// X server beyond what the GL driver asks, and nothing from the heap, but
+// for the pointer read again each tenth of a second (a warp makes no event):
+// the key state and the pointer's movements come from events. Counted by the
+// frame probe of the benchmarks, preloaded into the program, over 2 x 60
+// frames; the probe's own clock bounds the reads, one per 100 ms and one
+// more for the stretch's start.
+TEST_F(LinuxWindowTest, SteadyFramesAskTheServerOnlyForThePointerEachTenthOfASecond) {
 #ifndef KYTCUBE_FRAME_PROBE_PATH
   GTEST_SKIP() << "needs the benchmarks' frame probe, which this build does not make";
 #else
@@ -272,9 +300,10 @@ TEST_F(LinuxWindowTest, SteadyFramesMakeNoRoundTripAndNoAllocation) {
   ASSERT_TRUE(WaitForExit(program, DeadlineIn(kFrameMatchMilliseconds))) << "the probe did not end the program";
   const std::string counts = ReadWholeFile(countsPath);
   std::printf("%s", counts.c_str());
-  EXPECT_EQ(ProbeCount(counts, "round_trips_per_frame"), "0.00") << counts;
-  EXPECT_EQ(ProbeCount(counts, "allocations_first_n"), "0") << counts;
-  EXPECT_EQ(ProbeCount(counts, "allocations_second_n"), "0") << counts;
+  EXPECT_EQ(ProbeCount(counts, "other_round_trips"), "0") << counts;
+  EXPECT_EQ(ProbeCount(counts, "other_allocations"), "0") << counts;
+  const double seconds = std::atof(ProbeCount(counts, "seconds").c_str());
+  EXPECT_LE(std::atof(ProbeCount(counts, "pointer_queries").c_str()), seconds * 10 + 1) << counts;
 #endif
 }
 

@@ -150,6 +150,16 @@ ClientResources CountClientResources(Display* display, Window window) {
   return counts;
 }
 
+Window OpenMotionWatchingWindow(Display* display, const WindowGeometry& geometry) {
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), geometry.x, geometry.y,
+                                            static_cast<unsigned int>(geometry.width),
+                                            static_cast<unsigned int>(geometry.height), 0, 0, 0);
+  XSelectInput(display, window, PointerMotionMask);
+  XMapRaised(display, window);
+  XSync(display, False);
+  return window;
+}
+
 std::string Describe(const WindowGeometry& geometry) {
   return std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + " at (" + std::to_string(geometry.x) +
          ", " + std::to_string(geometry.y) + ")";

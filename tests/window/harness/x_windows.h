@@ -53,4 +53,10 @@ struct ClientResources {
 };
 ClientResources CountClientResources(Display* display, Window window);
 
+// A window of the test's own client that asks for pointer motion over it, as
+// the windows of many programs do: the server then gives the motion there to
+// that window alone, not to the root. Mapped at once, where no window manager
+// runs. Destroyed with the test's connection.
+Window OpenMotionWatchingWindow(Display* display, const WindowGeometry& geometry);
+
 std::string Describe(const WindowGeometry& geometry);
