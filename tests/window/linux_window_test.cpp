@@ -333,24 +333,32 @@ struct QuitCase {
   unsigned int button;  // 1 left, 3 right
   int cursorX;
   int cursorY;
+  bool keyMoved;  // the key's symbol is moved to another key code once the program runs
 };
 
 class LinuxQuitTest : public LinuxWindowTest, public ::testing::WithParamInterface<QuitCase> {};
 
 // The key or button stays down until the program has ended, as a user's
-// finger would; the program sees it in the next frame.
+// finger would; the program sees it in the next frame. A key moved to
+// another code after the program has polled it must be found there.
 TEST_P(LinuxQuitTest, EndsWithStatusZeroWithinASecond) {
   const QuitCase& quit = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(quit.cursorX, quit.cursorY));
   ASSERT_TRUE(ExpectFrame(3).matched);
+  KeyCode code = quit.key != 0 ? XKeysymToKeycode(screen.display, quit.key) : 0;
+  if (quit.keyMoved) {
+    code = MoveKeySymToSpareKey(screen.display, quit.key);
+    ASSERT_NE(code, 0) << "no key code without a symbol to move " << KeyName(quit.key) << " to";
+  }
   const auto pressed = std::chrono::steady_clock::now();
   if (quit.key != 0) {
-    PressKey(screen.display, quit.key);
+    PressKeyCode(screen.display, code);
   } else {
     PressButton(screen.display, quit.button);
   }
   const bool ended = WaitForExit(program, DeadlineIn(kQuitMilliseconds));
   const double took = MillisecondsSince(pressed);
+  if (quit.key != 0) ReleaseKeyCode(screen.display, code);
   ReleaseEverything(screen.display);
   ASSERT_TRUE(ended) << "still running " << kQuitMilliseconds << " ms after " << quit.name << "; "
                      << ProgramReport(program);
@@ -362,9 +370,10 @@ TEST_P(LinuxQuitTest, EndsWithStatusZeroWithinASecond) {
 
 // The window at scale 3 spans 544..1503 x 408..1127.
 INSTANTIATE_TEST_SUITE_P(QuitInputs, LinuxQuitTest,
-                         ::testing::Values(QuitCase{"Esc", XK_Escape, 0, 1024, 768},
-                                           QuitCase{"LeftButtonInside", 0, 1, 1024, 768},
-                                           QuitCase{"RightButtonInside", 0, 3, 700, 500},
-                                           QuitCase{"LeftButtonOutside", 0, 1, 100, 100},
-                                           QuitCase{"RightButtonOutside", 0, 3, 1900, 1400}),
+                         ::testing::Values(QuitCase{"Esc", XK_Escape, 0, 1024, 768, false},
+                                           QuitCase{"EscMovedToAnotherKeyCode", XK_Escape, 0, 1024, 768, true},
+                                           QuitCase{"LeftButtonInside", 0, 1, 1024, 768, false},
+                                           QuitCase{"RightButtonInside", 0, 3, 700, 500, false},
+                                           QuitCase{"LeftButtonOutside", 0, 1, 100, 100, false},
+                                           QuitCase{"RightButtonOutside", 0, 3, 1900, 1400, false}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
