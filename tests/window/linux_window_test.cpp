@@ -16,6 +16,7 @@
 #include "tests/window/harness/screen_capture.h"
 #include "tests/window/harness/shown_frame.h"
 #include "tests/window/harness/virtual_screen.h"
+#include "tests/window/harness/wine_session.h"
 #include "tests/window/harness/x_input.h"
 #include "tests/window/harness/x_windows.h"
 #include "tests/window/window_test_settings.h"
@@ -31,6 +32,11 @@ class LinuxWindowTest : public ProgramWindowTest {
             {"kytcube-window", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds, kFrameMatchMilliseconds}) {}
 
   std::string Report() override { return ProgramReport(program); }
+
+  void EndProgram() override {
+    KillProgram(program);
+    KillProgram(windowManager);
+  }
 
   // Starts the program with the cursor at (cursorX, cursorY) and waits for
   // its window at scale 3.
@@ -70,6 +76,9 @@ class LinuxWindowTest : public ProgramWindowTest {
     EXPECT_EQ(ProgramErrorBoxes(program), "");
     EXPECT_EQ(ReadProgramErrors(program).find("Sanitizer"), std::string::npos) << ReadProgramErrors(program);
   }
+
+  // Started by the tests that need one; the others run with none.
+  ChildProcess windowManager = {-1, false, -1, "", "", ""};
 };
 
 TEST_F(LinuxWindowTest, OpensBorderlessCentredAtScaleThree) {
@@ -324,6 +333,40 @@ TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
   EXPECT_EQ(Describe(shown.mouse), Describe(FrameMouse{0, 0}));
   EXPECT_TRUE(WaitForCursorShown(screen.display, true, DeadlineIn(kFrameMatchMilliseconds)))
       << "the pointer is still hidden after M";
+  ExpectCleanEndOnEsc();
+}
+
+// The window manager frames the window and moves it. The layer hears of
+// that only from the manager's configure events, and the frame must follow
+// the cursor through the new rectangle; M then asks the manager for a place,
+// which the window must reach, and the rectangle must follow it there too.
+TEST_F(LinuxWindowTest, FollowsTheWindowWhereAWindowManagerMovesIt) {
+  windowManager =
+      StartWindowManager(screen.display, screen.name, workDirectory + "/openbox", DeadlineIn(kWindowOpensMilliseconds));
+  ASSERT_EQ(windowManager.error, "");
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+
+  // Overlapping the centred place, 544..1503 x 408..1127, so that a cursor
+  // taken against the old rectangle gives other frames.
+  const WindowGeometry moved = {100, 200, 960, 720};
+  AskWindowManagerToMove(screen.display, window, moved.x, moved.y);
+  ASSERT_NE(WaitForWindowAt(screen.display, "KYT", moved, DeadlineIn(kWindowOpensMilliseconds)), None)
+      << "openbox did not move the window to " << Describe(moved);
+  ExpectFramesAtCursors({
+      {"centre of the moved window", 580, 560, {160, 120}},
+      {"its top-left pixel", 100, 200, {0, 0}},
+      {"its last column and row", 1059, 919, {319, 240}},
+      {"right of and below it", 1100, 1000, {320, 240}},
+  });
+
+  MoveCursor(screen.display, 300, 150);
+  PressKey(screen.display, XK_m);
+  const WindowGeometry asked = {300, 150, 960, 720};
+  const Window found = WaitForWindowAt(screen.display, "KYT", asked, DeadlineIn(kWindowOpensMilliseconds));
+  ReleaseKey(screen.display, XK_m);
+  ASSERT_NE(found, None) << "M did not move the window to " << Describe(asked) << "; " << ProgramReport(program);
+  ExpectFramesAtCursors({{"centre of the window where M put it", 780, 510, {160, 120}}});
   ExpectCleanEndOnEsc();
 }
 
