@@ -60,11 +60,12 @@ static ProbeCounters AtN = {};
 static __thread int GlDepth __attribute__((tls_model("initial-exec"))) = 0;
 static __thread int PointerQueryDepth __attribute__((tls_model("initial-exec"))) = 0;
 // When the last pointer query began (0: none yet), and over the measured
-// frames the oldest pointer a frame started with and the shortest time from
-// one query to the next, in seconds (-1: not seen).
+// frames the oldest pointer a frame started with and the shortest and the
+// longest time from one query to the next, in seconds (-1: not seen).
 static double LastPointerQuery = 0;
 static double OldestPointer = -1;
 static double ShortestQueryGap = -1;
+static double LongestQueryGap = -1;
 
 static double MonotonicSeconds() {
   timespec now = {};
@@ -176,7 +177,7 @@ static void WriteResultsAndEnd() {
       "fps %.1f contexts_per_s %.1f round_trips_per_frame %.2f gl_round_trips_per_frame %.2f "
       "allocations_first_n %llu allocations_second_n %llu gl_allocations_per_frame %.1f "
       "seconds %.3f pointer_queries %llu pointer_queries_per_s %.1f pointer_age_max_ms %.1f "
-      "pointer_query_gap_min_ms %.1f other_round_trips %llu other_allocations %llu\n",
+      "pointer_query_gap_min_ms %.1f pointer_query_gap_max_ms %.1f other_round_trips %llu other_allocations %llu\n",
       frames / seconds, static_cast<double>(Now.contexts - AtStart.contexts) / seconds,
       static_cast<double>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl) / frames,
       static_cast<double>(Now.roundTripsInGl - AtStart.roundTripsInGl) / frames,
@@ -186,6 +187,7 @@ static void WriteResultsAndEnd() {
       static_cast<unsigned long long>(Now.pointerQueries - AtStart.pointerQueries),
       static_cast<double>(Now.pointerQueries - AtStart.pointerQueries) / seconds,
       OldestPointer < 0 ? -1.0 : OldestPointer * 1000, ShortestQueryGap < 0 ? -1.0 : ShortestQueryGap * 1000,
+      LongestQueryGap < 0 ? -1.0 : LongestQueryGap * 1000,
       static_cast<unsigned long long>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl - pointerTrips),
       static_cast<unsigned long long>(Now.allocationsOutsideGl - AtStart.allocationsOutsideGl - pointerAllocations));
   const int file = open(OutputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -238,8 +240,10 @@ extern "C" Bool XQueryPointer(Display* display, Window window, Window* root, Win
   using Function = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*);
   static Function real = nullptr;
   const double now = MonotonicSeconds();
-  if (Started && LastPointerQuery > 0 && (ShortestQueryGap < 0 || now - LastPointerQuery < ShortestQueryGap)) {
-    ShortestQueryGap = now - LastPointerQuery;
+  if (Started && LastPointerQuery > 0) {
+    const double gap = now - LastPointerQuery;
+    if (ShortestQueryGap < 0 || gap < ShortestQueryGap) ShortestQueryGap = gap;
+    if (gap > LongestQueryGap) LongestQueryGap = gap;
   }
   LastPointerQuery = now;
   ++Now.pointerQueries;
