@@ -65,6 +65,15 @@ class LinuxWindowTest : public ProgramWindowTest {
     ReleaseKey(screen.display, key);
   }
 
+  // Holds M until the window has moved to `wanted`, where the cursor puts
+  // it, and gives the window; None at the deadline.
+  Window HoldMoveKeyUntilAt(const WindowGeometry& wanted) {
+    PressKey(screen.display, XK_m);
+    const Window found = WaitForWindowAt(screen.display, "KYT", wanted, DeadlineIn(kWindowOpensMilliseconds));
+    ReleaseKey(screen.display, XK_m);
+    return found;
+  }
+
   // Ends the program with Esc, as a user would, and expects a clean end: in
   // the sanitizer build this is when the leak checker looks at the heap.
   void ExpectCleanEndOnEsc() {
@@ -137,11 +146,9 @@ TEST_F(LinuxWindowTest, FollowsAPointerWarpedOverAnotherClientsWindow) {
     WarpCursor(screen.display, warp.x, warp.y);
     EXPECT_EQ(Describe(ExpectFrame(3).mouse), Describe(warp.mouse));
   }
-  PressKey(screen.display, XK_m);
   const WindowGeometry moved = {250, 950, 960, 720};
-  const Window found = WaitForWindowAt(screen.display, "KYT", moved, DeadlineIn(kWindowOpensMilliseconds));
-  ReleaseKey(screen.display, XK_m);
-  EXPECT_NE(found, None) << "M did not move the window to " << Describe(moved) << "; " << ProgramReport(program);
+  EXPECT_NE(HoldMoveKeyUntilAt(moved), None)
+      << "M did not move the window to " << Describe(moved) << "; " << ProgramReport(program);
 }
 
 // A key needs to be down in one frame only: the shortest press a frame
@@ -323,11 +330,9 @@ TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
   ASSERT_TRUE(ExpectFrame(3).matched);
   EXPECT_FALSE(CursorIsShown(screen.display)) << "the pointer shows over the window";
   MoveCursor(screen.display, 300, 200);
-  PressKey(screen.display, XK_m);
   const WindowGeometry moved = {300, 200, 960, 720};
-  const Window found = WaitForWindowAt(screen.display, "KYT", moved, DeadlineIn(kWindowOpensMilliseconds));
-  ReleaseKey(screen.display, XK_m);
-  ASSERT_NE(found, None) << "the window did not move to " << Describe(moved) << "; " << ProgramReport(program);
+  ASSERT_NE(HoldMoveKeyUntilAt(moved), None)
+      << "the window did not move to " << Describe(moved) << "; " << ProgramReport(program);
   const ShownFrame shown = ExpectFrame(3);
   EXPECT_EQ(Describe(shown.geometry), Describe(moved));
   EXPECT_EQ(Describe(shown.mouse), Describe(FrameMouse{0, 0}));
@@ -361,11 +366,9 @@ TEST_F(LinuxWindowTest, FollowsTheWindowWhereAWindowManagerMovesIt) {
   });
 
   MoveCursor(screen.display, 300, 150);
-  PressKey(screen.display, XK_m);
   const WindowGeometry asked = {300, 150, 960, 720};
-  const Window found = WaitForWindowAt(screen.display, "KYT", asked, DeadlineIn(kWindowOpensMilliseconds));
-  ReleaseKey(screen.display, XK_m);
-  ASSERT_NE(found, None) << "M did not move the window to " << Describe(asked) << "; " << ProgramReport(program);
+  ASSERT_NE(HoldMoveKeyUntilAt(asked), None)
+      << "M did not move the window to " << Describe(asked) << "; " << ProgramReport(program);
   ExpectFramesAtCursors({{"centre of the window where M put it", 780, 510, {160, 120}}});
   ExpectCleanEndOnEsc();
 }

@@ -12,10 +12,8 @@
 #include <string>
 
 #include "platform/win32_subset.h"
-#include "platform/x11/x11_display.h"
-#include "tests/window/harness/child_process.h"
-#include "tests/window/harness/virtual_screen.h"
 #include "tests/window/harness/x_input.h"
+#include "tests/window/x11_layer_screen.h"
 
 static int VersionQueries = 0;
 
@@ -93,13 +91,9 @@ static void TakeStep(Display* display, const FallbackCase& test) {
 // Each step is done by the server (the harness waits for it) before the
 // frame, so the next frame's state must show it.
 TEST(X11InputFallbackTest, EveryFrameReadsTheKeysButtonsAndPointer) {
-  const std::string workDirectory = MakeWorkDirectory("kytcube-input-fallback");
-  ASSERT_FALSE(workDirectory.empty());
-  VirtualScreen screen = StartDrivenScreen(640, 480, workDirectory);
-  ASSERT_NE(screen.display, nullptr) << screen.error;
-  setenv("DISPLAY", screen.name.c_str(), 1);
-  std::string failure;
-  ASSERT_TRUE(OpenX11Display(failure)) << failure;
+  LayerScreen layer = StartLayerScreen("kytcube-input-fallback", 640, 480);
+  ASSERT_EQ(layer.error, "");
+  const VirtualScreen& screen = layer.screen;
   MoveCursor(screen.display, 100, 100);
   RunOneFrame();
   ASSERT_GT(VersionQueries, 0) << "the layer did not ask for the extension's version, so this tests nothing";
@@ -119,7 +113,5 @@ TEST(X11InputFallbackTest, EveryFrameReadsTheKeysButtonsAndPointer) {
   }
 
   ReleaseEverything(screen.display);
-  FinishX11Display();
-  StopVirtualScreen(screen);
-  if (!::testing::Test::HasFailure()) RemoveWorkDirectory(workDirectory);
+  StopLayerScreen(layer);
 }
