@@ -3,6 +3,7 @@
 // 2.1 or later, so this program answers the layer's version query itself,
 // as a server of version 2.0 does: with no raw events to tell it, the layer
 // must ask for the key map and the pointer in every frame.
+
 // GoogleTest before Xlib, whose None macro would break its headers.
 #include <gtest/gtest.h>
 
@@ -25,12 +26,11 @@ extern "C" Status XIQueryVersion(Display*, int* major, int* minor) {
   return Success;
 }
 
-// One frame's worth of the layer: the frame loop's PeekMessageA is where it
-// brings its state up to date.
+// What a frame does to the layer's state: the frame loop's one PeekMessageA
+// brings it up to date.
 static void RunOneFrame() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
 }
 
 static bool IsDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
