@@ -35,12 +35,13 @@ void ReleaseKeyCode(Display* display, KeyCode code) { SendKeyCode(display, code,
 
 KeyCode MoveKeySymToSpareKey(Display* display, KeySym key) {
   const KeyCode old = XKeysymToKeycode(display, key);
+  if (old == 0) return 0;
   int lowest = 0;
   int highest = 0;
   XDisplayKeycodes(display, &lowest, &highest);
   int perCode = 0;
   KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(lowest), highest - lowest + 1, &perCode);
-  if (old == 0 || map == nullptr) return 0;
+  if (map == nullptr) return 0;
   KeyCode spare = 0;
   for (int code = lowest; code <= highest && spare == 0; ++code) {
     const KeySym* symbols = map + (code - lowest) * perCode;
