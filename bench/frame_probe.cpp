@@ -2,7 +2,10 @@
 // outside, without changing it: frames are counted at glXSwapBuffers, X
 // round trips where the client waits for the server's reply, and heap
 // allocations at malloc. Each is split between the GL driver (inside the GL
-// calls a frame makes) and everything else.
+// calls a frame makes) and everything else, and the program's own part again
+// between its pointer queries (XQueryPointer) and the rest. The pointer's age
+// in a frame is taken at the frame's first GL call, glClear, which a program
+// that reads the pointer first makes right after the read.
 //
 // The benchmark sends SIGUSR1 once the program has warmed up; from the next
 // swap on, the probe counts KYTCUBE_PROBE_FRAMES frames (N), notes the
@@ -14,6 +17,8 @@
 #include <signal.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+#include <X11/Xlib.h>
 
 #include <GL/glx.h>
 
@@ -37,6 +42,9 @@ struct ProbeCounters {
   uint64_t roundTripsInGl;
   uint64_t allocationsOutsideGl;
   uint64_t allocationsInGl;
+  uint64_t pointerQueries;
+  uint64_t roundTripsInPointerQueries;
+  uint64_t allocationsInPointerQueries;
   double seconds;
 };
 
@@ -50,6 +58,14 @@ static ProbeCounters AtN = {};
 // How deep the thread is in the GL calls that the program makes; what
 // happens there is the driver's doing.
 static __thread int GlDepth __attribute__((tls_model("initial-exec"))) = 0;
+static __thread int PointerQueryDepth __attribute__((tls_model("initial-exec"))) = 0;
+// When the last pointer query began (0: none yet), and over the measured
+// frames the oldest pointer a frame started with and the shortest and the
+// longest time from one query to the next, in seconds (-1: not seen).
+static double LastPointerQuery = 0;
+static double OldestPointer = -1;
+static double ShortestQueryGap = -1;
+static double LongestQueryGap = -1;
 
 static double MonotonicSeconds() {
   timespec now = {};
@@ -74,6 +90,7 @@ static void CountAllocation() {
     ++Now.allocationsInGl;
   } else {
     ++Now.allocationsOutsideGl;
+    if (PointerQueryDepth > 0) ++Now.allocationsInPointerQueries;
   }
 }
 
@@ -88,6 +105,7 @@ static void CountRoundTrip(uint64_t request) {
     ++Now.roundTripsInGl;
   } else {
     ++Now.roundTripsOutsideGl;
+    if (PointerQueryDepth > 0) ++Now.roundTripsInPointerQueries;
   }
 }
 
@@ -151,17 +169,27 @@ static void WriteResultsAndEnd() {
   const double seconds = Now.seconds - AtStart.seconds;
   const double frames = static_cast<double>(Now.frames - AtStart.frames);
   const double n = static_cast<double>(FramesToMeasure);
-  char line[512];
-  const int length =
-      std::snprintf(line, sizeof line,
-                    "fps %.1f contexts_per_s %.1f round_trips_per_frame %.2f gl_round_trips_per_frame %.2f "
-                    "allocations_first_n %llu allocations_second_n %llu gl_allocations_per_frame %.1f\n",
-                    frames / seconds, static_cast<double>(Now.contexts - AtStart.contexts) / seconds,
-                    static_cast<double>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl) / frames,
-                    static_cast<double>(Now.roundTripsInGl - AtStart.roundTripsInGl) / frames,
-                    static_cast<unsigned long long>(AtN.allocationsOutsideGl - AtStart.allocationsOutsideGl),
-                    static_cast<unsigned long long>(Now.allocationsOutsideGl - AtN.allocationsOutsideGl),
-                    static_cast<double>(Now.allocationsInGl - AtN.allocationsInGl) / n);
+  const uint64_t pointerTrips = Now.roundTripsInPointerQueries - AtStart.roundTripsInPointerQueries;
+  const uint64_t pointerAllocations = Now.allocationsInPointerQueries - AtStart.allocationsInPointerQueries;
+  char line[1024];
+  const int length = std::snprintf(
+      line, sizeof line,
+      "fps %.1f contexts_per_s %.1f round_trips_per_frame %.2f gl_round_trips_per_frame %.2f "
+      "allocations_first_n %llu allocations_second_n %llu gl_allocations_per_frame %.1f "
+      "seconds %.3f pointer_queries %llu pointer_queries_per_s %.1f pointer_age_max_ms %.1f "
+      "pointer_query_gap_min_ms %.1f pointer_query_gap_max_ms %.1f other_round_trips %llu other_allocations %llu\n",
+      frames / seconds, static_cast<double>(Now.contexts - AtStart.contexts) / seconds,
+      static_cast<double>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl) / frames,
+      static_cast<double>(Now.roundTripsInGl - AtStart.roundTripsInGl) / frames,
+      static_cast<unsigned long long>(AtN.allocationsOutsideGl - AtStart.allocationsOutsideGl),
+      static_cast<unsigned long long>(Now.allocationsOutsideGl - AtN.allocationsOutsideGl),
+      static_cast<double>(Now.allocationsInGl - AtN.allocationsInGl) / n, seconds,
+      static_cast<unsigned long long>(Now.pointerQueries - AtStart.pointerQueries),
+      static_cast<double>(Now.pointerQueries - AtStart.pointerQueries) / seconds,
+      OldestPointer < 0 ? -1.0 : OldestPointer * 1000, ShortestQueryGap < 0 ? -1.0 : ShortestQueryGap * 1000,
+      LongestQueryGap < 0 ? -1.0 : LongestQueryGap * 1000,
+      static_cast<unsigned long long>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl - pointerTrips),
+      static_cast<unsigned long long>(Now.allocationsOutsideGl - AtStart.allocationsOutsideGl - pointerAllocations));
   const int file = open(OutputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (file >= 0 && length > 0) {
     if (write(file, line, static_cast<size_t>(length)) < 0) _exit(2);
@@ -207,10 +235,36 @@ extern "C" GLXContext glXCreateNewContext(Display* display, GLXFBConfig config, 
   return Next(real, "glXCreateNewContext")(display, config, renderType, shareList, direct);
 }
 
+extern "C" Bool XQueryPointer(Display* display, Window window, Window* root, Window* child, int* rootX, int* rootY,
+                              int* windowX, int* windowY, unsigned int* buttons) {
+  using Function = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*);
+  static Function real = nullptr;
+  const double now = MonotonicSeconds();
+  if (Started && LastPointerQuery > 0) {
+    const double gap = now - LastPointerQuery;
+    if (ShortestQueryGap < 0 || gap < ShortestQueryGap) ShortestQueryGap = gap;
+    if (gap > LongestQueryGap) LongestQueryGap = gap;
+  }
+  LastPointerQuery = now;
+  ++Now.pointerQueries;
+  ++PointerQueryDepth;
+  const Bool result =
+      Next(real, "XQueryPointer")(display, window, root, child, rootX, rootY, windowX, windowY, buttons);
+  --PointerQueryDepth;
+  return result;
+}
+
+static void NotePointerAge() {
+  if (!Started || LastPointerQuery <= 0) return;
+  const double age = MonotonicSeconds() - LastPointerQuery;
+  if (age > OldestPointer) OldestPointer = age;
+}
+
 // The GL calls of a steady frame; what the driver does inside them is its own.
 extern "C" void glClear(GLbitfield mask) {
   using Function = void (*)(GLbitfield);
   static Function real = nullptr;
+  NotePointerAge();
   ++GlDepth;
   Next(real, "glClear")(mask);
   --GlDepth;

@@ -8,17 +8,27 @@
 // key, every button and every movement of the pointer to a client that asks
 // on the root window, whichever window they reach: keys then cost nothing,
 // and the pointer (whose position the events do not give) is asked for only
-// after it moved or a button changed. A state read here is at most one
-// frame old, as fresh as a frame loop that polls once a frame can tell.
+// after it moved or a button changed. Keys, buttons and a moved pointer read
+// here are at most one frame old, as fresh as a frame loop that polls once a
+// frame can tell.
+//
+// A program that warps the pointer makes no raw event, and the root hears of
+// the warp's motion only where no window under the pointer asks for motion
+// itself. So GetCursorPos asks for the pointer again once what it holds is
+// 100 ms old, whatever the events said: a pointer at rest costs one round
+// trip a tenth of a second.
 #include "platform/x11/x11_input.h"
 
 #include <X11/extensions/XInput2.h>
+
+#include <chrono>
 
 #include "platform/win32_subset.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_keys.h"
 
 constexpr SHORT kKeyDown = -0x8000;  // bit 15 of the result, while the key is down
+constexpr std::chrono::milliseconds kPointerMaxAge(100);
 
 struct InputState {
   bool started;
@@ -26,6 +36,7 @@ struct InputState {
   int extensionOpcode;
   bool pointerStale;     // moved, or a button changed, since it was last asked for
   bool pointerOnScreen;  // false while the pointer is on another screen of the display
+  std::chrono::steady_clock::time_point pointerReadAt;
   int pointerX;
   int pointerY;
   unsigned int buttons;
@@ -99,18 +110,24 @@ bool TakeInInputEvent(XEvent& event) {
   return true;
 }
 
-void RefreshInputState() {
-  if (!Input.started) StartInputTracking();
-  if (X11.display == nullptr) return;
-  if (!Input.eventsReport) XQueryKeymap(X11.display, Input.keys);
-  if (!Input.pointerStale) return;
+// The age counts from before the request: the server reads the pointer at
+// some moment before it answers.
+static void ReadPointer() {
   Window root = None;
   Window child = None;
   int windowX = 0;
   int windowY = 0;
+  Input.pointerReadAt = std::chrono::steady_clock::now();
   Input.pointerOnScreen = XQueryPointer(X11.display, X11.root, &root, &child, &Input.pointerX, &Input.pointerY,
                                         &windowX, &windowY, &Input.buttons) != False;
   Input.pointerStale = !Input.eventsReport;
+}
+
+void RefreshInputState() {
+  if (!Input.started) StartInputTracking();
+  if (X11.display == nullptr) return;
+  if (!Input.eventsReport) XQueryKeymap(X11.display, Input.keys);
+  if (Input.pointerStale) ReadPointer();
 }
 
 // Before the first frame's PeekMessageA there is no state yet to read.
@@ -137,6 +154,7 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey) {
 BOOL WINAPI GetCursorPos(POINT* point) {
   if (point == nullptr || X11.display == nullptr) return FALSE;
   EnsureInputState();
+  if (std::chrono::steady_clock::now() - Input.pointerReadAt >= kPointerMaxAge) ReadPointer();
   if (!Input.pointerOnScreen) return FALSE;
   *point = {Input.pointerX, Input.pointerY};
   return TRUE;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/window/harness/screen_capture.h"
 #include "tests/window/harness/shown_frame.h"
 #include "tests/window/harness/virtual_screen.h"
+#include "tests/window/harness/wine_session.h"
 #include "tests/window/harness/x_input.h"
 #include "tests/window/harness/x_windows.h"
 #include "tests/window/window_test_settings.h"
@@ -30,6 +32,11 @@ class LinuxWindowTest : public ProgramWindowTest {
             {"kytcube-window", kScreenWidth, kScreenHeight, kWindowOpensMilliseconds, kFrameMatchMilliseconds}) {}
 
   std::string Report() override { return ProgramReport(program); }
+
+  void EndProgram() override {
+    KillProgram(program);
+    KillProgram(windowManager);
+  }
 
   // Starts the program with the cursor at (cursorX, cursorY) and waits for
   // its window at scale 3.
@@ -58,6 +65,15 @@ class LinuxWindowTest : public ProgramWindowTest {
     ReleaseKey(screen.display, key);
   }
 
+  // Holds M until the window has moved to `wanted`, where the cursor puts
+  // it, and gives the window; None at the deadline.
+  Window HoldMoveKeyUntilAt(const WindowGeometry& wanted) {
+    PressKey(screen.display, XK_m);
+    const Window found = WaitForWindowAt(screen.display, "KYT", wanted, DeadlineIn(kWindowOpensMilliseconds));
+    ReleaseKey(screen.display, XK_m);
+    return found;
+  }
+
   // Ends the program with Esc, as a user would, and expects a clean end: in
   // the sanitizer build this is when the leak checker looks at the heap.
   void ExpectCleanEndOnEsc() {
@@ -69,6 +85,9 @@ class LinuxWindowTest : public ProgramWindowTest {
     EXPECT_EQ(ProgramErrorBoxes(program), "");
     EXPECT_EQ(ReadProgramErrors(program).find("Sanitizer"), std::string::npos) << ReadProgramErrors(program);
   }
+
+  // Started by the tests that need one; the others run with none.
+  ChildProcess windowManager = {-1, false, -1, "", "", ""};
 };
 
 TEST_F(LinuxWindowTest, OpensBorderlessCentredAtScaleThree) {
@@ -108,6 +127,28 @@ TEST_F(LinuxWindowTest, FollowsAPointerThatAProgramWarps) {
   ASSERT_TRUE(ExpectFrame(3).matched);
   WarpCursor(screen.display, 544, 408);
   EXPECT_EQ(Describe(ExpectFrame(3).mouse), Describe(FrameMouse{0, 0}));
+}
+
+// Over another client's window that asks for motion itself, a warp tells
+// the root nothing either: the frame and M must follow the pointer all the
+// same. The window lies left of the program's, which spans 544..1503 x
+// 408..1127, so the warps there give column 0.
+TEST_F(LinuxWindowTest, FollowsAPointerWarpedOverAnotherClientsWindow) {
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+  OpenMotionWatchingWindow(screen.display, {100, 700, 300, 400});
+  const std::vector<CursorCase> warps = {
+      {"into the other window", 200, 800, {0, 131}},
+      {"within it", 250, 950, {0, 181}},
+  };
+  for (const CursorCase& warp : warps) {
+    SCOPED_TRACE(warp.where);
+    WarpCursor(screen.display, warp.x, warp.y);
+    EXPECT_EQ(Describe(ExpectFrame(3).mouse), Describe(warp.mouse));
+  }
+  const WindowGeometry moved = {250, 950, 960, 720};
+  EXPECT_NE(HoldMoveKeyUntilAt(moved), None)
+      << "M did not move the window to " << Describe(moved) << "; " << ProgramReport(program);
 }
 
 // A key needs to be down in one frame only: the shortest press a frame
@@ -255,10 +296,13 @@ static std::string ProbeCount(const std::string& counts, const std::string& key)
 #endif
 
 // With the cursor still and no key changing, a frame needs nothing from the
-// X server beyond what the GL driver asks, and nothing from the heap: the
-// key and pointer state come from events. Counted by the frame probe of the
-// benchmarks, preloaded into the program, over N and then N more frames.
-TEST_F(LinuxWindowTest, SteadyFramesMakeNoRoundTripAndNoAllocation) {
+// X server beyond what the GL driver asks, and nothing from the heap, but
+// for the pointer read again each tenth of a second (a warp makes no event):
+// the key state and the pointer's movements come from events. Counted by the
+// frame probe of the benchmarks, preloaded into the program, over 2 x 60
+// frames; the probe's own clock bounds the reads, one per 100 ms and one
+// more for the stretch's start.
+TEST_F(LinuxWindowTest, SteadyFramesAskTheServerOnlyForThePointerEachTenthOfASecond) {
 #ifndef KYTCUBE_FRAME_PROBE_PATH
   GTEST_SKIP() << "needs the benchmarks' frame probe, which this build does not make";
 #else
@@ -272,9 +316,10 @@ TEST_F(LinuxWindowTest, SteadyFramesMakeNoRoundTripAndNoAllocation) {
   ASSERT_TRUE(WaitForExit(program, DeadlineIn(kFrameMatchMilliseconds))) << "the probe did not end the program";
   const std::string counts = ReadWholeFile(countsPath);
   std::printf("%s", counts.c_str());
-  EXPECT_EQ(ProbeCount(counts, "round_trips_per_frame"), "0.00") << counts;
-  EXPECT_EQ(ProbeCount(counts, "allocations_first_n"), "0") << counts;
-  EXPECT_EQ(ProbeCount(counts, "allocations_second_n"), "0") << counts;
+  EXPECT_EQ(ProbeCount(counts, "other_round_trips"), "0") << counts;
+  EXPECT_EQ(ProbeCount(counts, "other_allocations"), "0") << counts;
+  const double seconds = std::atof(ProbeCount(counts, "seconds").c_str());
+  EXPECT_LE(std::atof(ProbeCount(counts, "pointer_queries").c_str()), seconds * 10 + 1) << counts;
 #endif
 }
 
@@ -285,16 +330,46 @@ TEST_F(LinuxWindowTest, MoveKeyPutsTheTopLeftCornerAtTheCursor) {
   ASSERT_TRUE(ExpectFrame(3).matched);
   EXPECT_FALSE(CursorIsShown(screen.display)) << "the pointer shows over the window";
   MoveCursor(screen.display, 300, 200);
-  PressKey(screen.display, XK_m);
   const WindowGeometry moved = {300, 200, 960, 720};
-  const Window found = WaitForWindowAt(screen.display, "KYT", moved, DeadlineIn(kWindowOpensMilliseconds));
-  ReleaseKey(screen.display, XK_m);
-  ASSERT_NE(found, None) << "the window did not move to " << Describe(moved) << "; " << ProgramReport(program);
+  ASSERT_NE(HoldMoveKeyUntilAt(moved), None)
+      << "the window did not move to " << Describe(moved) << "; " << ProgramReport(program);
   const ShownFrame shown = ExpectFrame(3);
   EXPECT_EQ(Describe(shown.geometry), Describe(moved));
   EXPECT_EQ(Describe(shown.mouse), Describe(FrameMouse{0, 0}));
   EXPECT_TRUE(WaitForCursorShown(screen.display, true, DeadlineIn(kFrameMatchMilliseconds)))
       << "the pointer is still hidden after M";
+  ExpectCleanEndOnEsc();
+}
+
+// The window manager frames the window and moves it. The layer hears of
+// that only from the manager's configure events, and the frame must follow
+// the cursor through the new rectangle; M then asks the manager for a place,
+// which the window must reach, and the rectangle must follow it there too.
+TEST_F(LinuxWindowTest, FollowsTheWindowWhereAWindowManagerMovesIt) {
+  windowManager =
+      StartWindowManager(screen.display, screen.name, workDirectory + "/openbox", DeadlineIn(kWindowOpensMilliseconds));
+  ASSERT_EQ(windowManager.error, "");
+  ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(1024, 768));
+  ASSERT_TRUE(ExpectFrame(3).matched);
+
+  // Overlapping the centred place, 544..1503 x 408..1127, so that a cursor
+  // taken against the old rectangle gives other frames.
+  const WindowGeometry moved = {100, 200, 960, 720};
+  AskWindowManagerToMove(screen.display, window, moved.x, moved.y);
+  ASSERT_NE(WaitForWindowAt(screen.display, "KYT", moved, DeadlineIn(kWindowOpensMilliseconds)), None)
+      << "openbox did not move the window to " << Describe(moved);
+  ExpectFramesAtCursors({
+      {"centre of the moved window", 580, 560, {160, 120}},
+      {"its top-left pixel", 100, 200, {0, 0}},
+      {"its last column and row", 1059, 919, {319, 240}},
+      {"right of and below it", 1100, 1000, {320, 240}},
+  });
+
+  MoveCursor(screen.display, 300, 150);
+  const WindowGeometry asked = {300, 150, 960, 720};
+  ASSERT_NE(HoldMoveKeyUntilAt(asked), None)
+      << "M did not move the window to " << Describe(asked) << "; " << ProgramReport(program);
+  ExpectFramesAtCursors({{"centre of the window where M put it", 780, 510, {160, 120}}});
   ExpectCleanEndOnEsc();
 }
 
@@ -304,24 +379,32 @@ struct QuitCase {
   unsigned int button;  // 1 left, 3 right
   int cursorX;
   int cursorY;
+  bool keyMoved;  // the key's symbol is moved to another key code once the program runs
 };
 
 class LinuxQuitTest : public LinuxWindowTest, public ::testing::WithParamInterface<QuitCase> {};
 
 // The key or button stays down until the program has ended, as a user's
-// finger would; the program sees it in the next frame.
+// finger would; the program sees it in the next frame. A key moved to
+// another code after the program has polled it must be found there.
 TEST_P(LinuxQuitTest, EndsWithStatusZeroWithinASecond) {
   const QuitCase& quit = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartProgramWithWindow(quit.cursorX, quit.cursorY));
   ASSERT_TRUE(ExpectFrame(3).matched);
+  KeyCode code = quit.key != 0 ? XKeysymToKeycode(screen.display, quit.key) : 0;
+  if (quit.keyMoved) {
+    code = MoveKeySymToSpareKey(screen.display, quit.key);
+    ASSERT_NE(code, 0) << "no key code without a symbol to move " << KeyName(quit.key) << " to";
+  }
   const auto pressed = std::chrono::steady_clock::now();
   if (quit.key != 0) {
-    PressKey(screen.display, quit.key);
+    PressKeyCode(screen.display, code);
   } else {
     PressButton(screen.display, quit.button);
   }
   const bool ended = WaitForExit(program, DeadlineIn(kQuitMilliseconds));
   const double took = MillisecondsSince(pressed);
+  if (quit.key != 0) ReleaseKeyCode(screen.display, code);
   ReleaseEverything(screen.display);
   ASSERT_TRUE(ended) << "still running " << kQuitMilliseconds << " ms after " << quit.name << "; "
                      << ProgramReport(program);
@@ -333,9 +416,10 @@ TEST_P(LinuxQuitTest, EndsWithStatusZeroWithinASecond) {
 
 // The window at scale 3 spans 544..1503 x 408..1127.
 INSTANTIATE_TEST_SUITE_P(QuitInputs, LinuxQuitTest,
-                         ::testing::Values(QuitCase{"Esc", XK_Escape, 0, 1024, 768},
-                                           QuitCase{"LeftButtonInside", 0, 1, 1024, 768},
-                                           QuitCase{"RightButtonInside", 0, 3, 700, 500},
-                                           QuitCase{"LeftButtonOutside", 0, 1, 100, 100},
-                                           QuitCase{"RightButtonOutside", 0, 3, 1900, 1400}),
+                         ::testing::Values(QuitCase{"Esc", XK_Escape, 0, 1024, 768, false},
+                                           QuitCase{"EscMovedToAnotherKeyCode", XK_Escape, 0, 1024, 768, true},
+                                           QuitCase{"LeftButtonInside", 0, 1, 1024, 768, false},
+                                           QuitCase{"RightButtonInside", 0, 3, 700, 500, false},
+                                           QuitCase{"LeftButtonOutside", 0, 1, 100, 100, false},
+                                           QuitCase{"RightButtonOutside", 0, 3, 1900, 1400, false}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });

@@ -9,9 +9,8 @@
 
 #include "platform/win32_subset.h"
 #include "platform/x11/x11_display.h"
-#include "tests/window/harness/child_process.h"
-#include "tests/window/harness/virtual_screen.h"
 #include "tests/window/harness/x_input.h"
+#include "tests/window/x11_layer_screen.h"
 
 static LRESULT CALLBACK IgnoreMessages(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
@@ -39,13 +38,9 @@ static const CursorCase kCursorCases[] = {
 };
 
 TEST(X11CursorTest, HiddenExactlyWhileTheCountIsNegative) {
-  const std::string workDirectory = MakeWorkDirectory("kytcube-cursor");
-  ASSERT_FALSE(workDirectory.empty());
-  VirtualScreen screen = StartDrivenScreen(640, 480, workDirectory);
-  ASSERT_NE(screen.display, nullptr) << screen.error;
-  setenv("DISPLAY", screen.name.c_str(), 1);
-  std::string failure;
-  ASSERT_TRUE(OpenX11Display(failure)) << failure;
+  LayerScreen layer = StartLayerScreen("kytcube-cursor", 640, 480);
+  ASSERT_EQ(layer.error, "");
+  const VirtualScreen& screen = layer.screen;
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = IgnoreMessages;
   windowClass.hInstance = GetModuleHandleA(nullptr);
@@ -74,7 +69,5 @@ TEST(X11CursorTest, HiddenExactlyWhileTheCountIsNegative) {
   EXPECT_TRUE(CursorShownAfterTheLayer(screen.display));
 
   DestroyWindow(window);
-  FinishX11Display();
-  StopVirtualScreen(screen);
-  if (!::testing::Test::HasFailure()) RemoveWorkDirectory(workDirectory);
+  StopLayerScreen(layer);
 }

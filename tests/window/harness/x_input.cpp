@@ -22,15 +22,45 @@ void WarpCursor(Display* display, int x, int y) {
   XSync(display, False);
 }
 
-static void SendKey(Display* display, KeySym key, Bool down) {
-  const KeyCode code = XKeysymToKeycode(display, key);
+static void SendKeyCode(Display* display, KeyCode code, Bool down) {
   if (code == 0) return;
   XTestFakeKeyEvent(display, code, down, CurrentTime);
   XSync(display, False);
 }
 
-void PressKey(Display* display, KeySym key) { SendKey(display, key, True); }
-void ReleaseKey(Display* display, KeySym key) { SendKey(display, key, False); }
+void PressKey(Display* display, KeySym key) { SendKeyCode(display, XKeysymToKeycode(display, key), True); }
+void ReleaseKey(Display* display, KeySym key) { SendKeyCode(display, XKeysymToKeycode(display, key), False); }
+void PressKeyCode(Display* display, KeyCode code) { SendKeyCode(display, code, True); }
+void ReleaseKeyCode(Display* display, KeyCode code) { SendKeyCode(display, code, False); }
+
+KeyCode MoveKeySymToSpareKey(Display* display, KeySym key) {
+  const KeyCode old = XKeysymToKeycode(display, key);
+  if (old == 0) return 0;
+  int lowest = 0;
+  int highest = 0;
+  XDisplayKeycodes(display, &lowest, &highest);
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(lowest), highest - lowest + 1, &perCode);
+  if (map == nullptr) return 0;
+  KeyCode spare = 0;
+  for (int code = lowest; code <= highest && spare == 0; ++code) {
+    const KeySym* symbols = map + (code - lowest) * perCode;
+    bool none = true;
+    for (int i = 0; i < perCode; ++i) none = none && symbols[i] == NoSymbol;
+    if (none) spare = static_cast<KeyCode>(code);
+  }
+  if (spare != 0) {
+    KeySym* given = map + (spare - lowest) * perCode;
+    given[0] = key;
+    KeySym* taken = map + (old - lowest) * perCode;
+    for (int i = 0; i < perCode; ++i) taken[i] = NoSymbol;
+    XChangeKeyboardMapping(display, spare, perCode, given, 1);
+    XChangeKeyboardMapping(display, old, perCode, taken, 1);
+    XSync(display, False);
+  }
+  XFree(map);
+  return spare;
+}
 
 void PressButton(Display* display, unsigned int button) {
   XTestFakeButtonEvent(display, button, True, CurrentTime);

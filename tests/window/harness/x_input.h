@@ -18,6 +18,13 @@ void ReleaseKey(Display* display, KeySym key);
 void PressButton(Display* display, unsigned int button);  // 1 left, 3 right
 void ReleaseButton(Display* display, unsigned int button);
 
+// Gives the key symbol to a key code that had none and takes it from the key
+// that had it, as a change of keyboard layout can; returns the new code, or
+// 0 when the symbol was on no key or no code was free.
+KeyCode MoveKeySymToSpareKey(Display* display, KeySym key);
+void PressKeyCode(Display* display, KeyCode code);
+void ReleaseKeyCode(Display* display, KeyCode code);
+
 // Releases every key and button that the tests use, so that a failed test
 // leaves nothing held for the next step.
 void ReleaseEverything(Display* display);

@@ -150,6 +150,32 @@ ClientResources CountClientResources(Display* display, Window window) {
   return counts;
 }
 
+void AskWindowManagerToMove(Display* display, Window window, int x, int y) {
+  constexpr long kMoveX = 1l << 8;
+  constexpr long kMoveY = 1l << 9;
+  constexpr long kFromAPager = 2l << 12;
+  XEvent request = {};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = kMoveX | kMoveY | kFromAPager;  // and the window's own gravity
+  request.xclient.data.l[1] = x;
+  request.xclient.data.l[2] = y;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XSync(display, False);
+}
+
+Window OpenMotionWatchingWindow(Display* display, const WindowGeometry& geometry) {
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), geometry.x, geometry.y,
+                                            static_cast<unsigned int>(geometry.width),
+                                            static_cast<unsigned int>(geometry.height), 0, 0, 0);
+  XSelectInput(display, window, PointerMotionMask);
+  XMapRaised(display, window);
+  XSync(display, False);
+  return window;
+}
+
 std::string Describe(const WindowGeometry& geometry) {
   return std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + " at (" + std::to_string(geometry.x) +
          ", " + std::to_string(geometry.y) + ")";

@@ -53,4 +53,15 @@ struct ClientResources {
 };
 ClientResources CountClientResources(Display* display, Window window);
 
+// Has the window manager move a window it manages to (x, y), as a pager
+// does, through the _NET_MOVERESIZE_WINDOW request: the manager moves its
+// frame, and the window's own client learns of it only from the manager.
+void AskWindowManagerToMove(Display* display, Window window, int x, int y);
+
+// A window of the test's own client that asks for pointer motion over it, as
+// the windows of many programs do: the server then gives the motion there to
+// that window alone, not to the root. Mapped at once, where no window manager
+// runs. Destroyed with the test's connection.
+Window OpenMotionWatchingWindow(Display* display, const WindowGeometry& geometry);
+
 std::string Describe(const WindowGeometry& geometry);
