@@ -11,6 +11,7 @@ if(WIN32)
   set(VERSION ${PROJECT_VERSION})
   configure_file(tools/install/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 else()
   install(TARGETS kytcube kytcube-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES tools/install/kytcube.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -67,8 +68,13 @@ else()
 endif()
 
 set(CPACK_PACKAGE_NAME kytcube)
-set(CPACK_PACKAGE_VENDOR "the kytcube developers")
-set(CPACK_PACKAGE_CONTACT "kytcube developers <kytcube@example.org>")
+set(CPACK_PACKAGE_VENDOR "kytcube developers")
+# The project maintains its own package, but has no mail address of its
+# own yet: .invalid is the top-level domain reserved never to resolve, so
+# the address is a placeholder no one can mistake for a real one, and still
+# a well-formed one, as lintian wants. It is written the same way in
+# tools/install/changelog and tools/install/copyright.
+set(CPACK_PACKAGE_CONTACT "kytcube developers <maintainers@kytcube.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "green wireframe cube among stars, drawn in software")
 set(CPACK_PACKAGE_DESCRIPTION "kytcube draws every frame itself into a 320 x 240 image: a green
 wireframe cube inside two clouds of star points, turned by the mouse and

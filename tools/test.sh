@@ -38,7 +38,7 @@ cpack --preset default
 cpack --preset windows
 lintian --fail-on error build/default/kytcube_*_amd64.deb
 zip_files=$(cmake -E tar tf build/windows/kytcube-*-windows-x86.zip | LC_ALL=C sort | tr '\n' ' ')
-if [ "$zip_files" != "README.txt kytcube-render.exe kytcube.exe " ]; then
+if [ "$zip_files" != "LICENSE.txt README.txt kytcube-render.exe kytcube.exe " ]; then
   echo "The Windows zip holds: $zip_files" >&2
   exit 1
 fi

@@ -2,11 +2,12 @@
 # cmake --install into an empty prefix must put exactly the programs, the
 # desktop entry, the icons and the man pages there, each one usable: the
 # entry valid, every icon a PNG of its size, the man pages with the
-# sections a user looks for.
+# sections a user looks for, the copyright file with the project's licence.
 #
 #   tests/install/check_install.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 
@@ -57,4 +58,13 @@ render_page=$(gzip -dc "$prefix/share/man/man1/kytcube-render.1.gz" | sed 's/\\-
 for option in $("$prefix/bin/kytcube-render" --help | grep -oE '^ +--[a-z]+' | tr -d ' '); do
   grep -qE "^\.(B|BI) $option( |\$)" <<<"$render_page" || fail "kytcube-render.1 does not describe $option"
 done
+# The copyright file is machine-readable: it gives the licence by Debian's
+# name for it and then its whole text, which must be LICENSE's, word for word.
+copyright=$prefix/share/doc/kytcube/copyright
+grep -q '^Files: \*$' "$copyright" && grep -q '^License: Expat$' "$copyright" ||
+  fail "the copyright file does not license every file under Expat"
+licence_in_copyright=$(sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed -n '/^ /p' | sed 's/^ //; s/^\.$//')
+licence_text=$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE")
+[[ -n $licence_text && $licence_in_copyright == "$licence_text" ]] ||
+  fail "the copyright file's licence text differs from LICENSE"
 echo "Installed and checked: $(wc -l <<<"$installed") files"
