@@ -92,10 +92,12 @@ TEST_F(LineTest, EveryDirectionFollowsTheErrorRuleAndEndsOnBothEndpoints) {
       std::fill(image_.begin(), image_.end(), 0);
       DrawLine(from.x, from.y, to.x, to.y, 255, 255, 255);
       // Lines of this size stay within 13 pixels of their start.
-      const std::vector<FramePoint> expected = ClosedFormLine(from, to);
-      ASSERT_EQ(expected.size(), static_cast<size_t>(std::max(std::abs(ex), std::abs(ey)) + 1));
-      ASSERT_EQ(expected.back(), to);
-      ASSERT_EQ(LitPixelsIn({from.x - 14, from.y - 14, from.x + 14, from.y + 14}), Sorted(expected));
+      const std::vector<FramePoint> lit = LitPixelsIn({from.x - 14, from.y - 14, from.x + 14, from.y + 14});
+      // One pixel a step along the major axis, and both ends lit.
+      ASSERT_EQ(lit.size(), static_cast<size_t>(std::max(std::abs(ex), std::abs(ey)) + 1));
+      ASSERT_TRUE(IsLit(from.x, from.y));
+      ASSERT_TRUE(IsLit(to.x, to.y));
+      ASSERT_EQ(lit, Sorted(ClosedFormLine(from, to)));
     }
   }
 }
