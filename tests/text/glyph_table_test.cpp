@@ -9,7 +9,9 @@ namespace {
 
 constexpr int32_t kGlyphEntryLength = 64;
 
-// The codes that have a glyph; every other code holds a placeholder.
+// The codes that have a glyph; every other code holds a placeholder. The
+// first two tests hold every code to one of the two, so a glyph missing
+// from the table or from this list fails one of them.
 const std::string kGlyphCharacters = " (),-./0123456789:=ABCDEFGHIJKLMNOPQRSTUVWXYZ^abcdefghijklmnopqrstuvwxyz";
 
 bool HasGlyph(int32_t code) { return kGlyphCharacters.find(static_cast<char>(code)) != std::string::npos; }
@@ -30,7 +32,6 @@ int32_t LowestInkRow(int32_t code) {
 }
 
 TEST(GlyphTableTest, GlyphEntriesAreAWidthHeaderAndSevenRowsOfCellsWithinTheWidth) {
-  ASSERT_EQ(kGlyphCharacters.size(), 72u);
   for (char character : kGlyphCharacters) {
     const int32_t code = static_cast<unsigned char>(character);
     SCOPED_TRACE(testing::Message() << "code " << code << " '" << character << "'");
