@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -97,9 +96,17 @@ TEST_F(SceneTest, StarCoordinatesAreWholeNumbersFromMinusHalfToHalfLessOne) {
 TEST_F(SceneTest, BuildingWritesOnlyTheModelCoordinatesOfTheLiveRecords) {
   BuildCube();
   BuildStarFields();
+  // The live records in the order they are visited, each once: the cube's
+  // eight corners in slot 0, then the first record of each near-star slot
+  // and of each far-star slot, 358 in all.
+  std::vector<int32_t> visited;
+  ForEachLiveVertex([&visited](int32_t slot, int32_t index) { visited.push_back(slot * 10 + index); });
+  std::vector<int32_t> expected = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (int32_t slot = 10; slot <= 109; ++slot) expected.push_back(slot * 10);
+  for (int32_t slot = 200; slot <= 449; ++slot) expected.push_back(slot * 10);
+  ASSERT_EQ(visited, expected);
   std::vector<bool> live(kVertexStoreSize, false);
-  ForEachLiveVertex([&live](int32_t slot, int32_t index) { live[slot * 10 + index] = true; });
-  ASSERT_EQ(std::count(live.begin(), live.end(), true), 358);
+  for (int32_t record : visited) live[record] = true;
   for (int32_t record = 0; record < kVertexStoreSize; ++record) {
     SCOPED_TRACE(testing::Message() << "record " << record);
     if (!live[record]) {
