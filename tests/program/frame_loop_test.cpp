@@ -2,6 +2,7 @@
 // frame, shutdown, and what keys and queued messages do between them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -33,6 +34,30 @@ class FrameLoopTest : public ProgramTest {
   }
 };
 
+// The recorded calls with each whole opening, from its GetModuleHandleA to
+// the last call that sets the GL state, standing as the one line that
+// creates its window. The render window's tests check the calls of an
+// opening; these check where in a run a window is opened, at what size
+// and place.
+static std::vector<std::string> CallsWithOpeningsFolded() {
+  const std::string first = "GetModuleHandleA(0)";
+  const std::string last = GlStateCalls().back();
+  std::vector<std::string> folded;
+  for (auto call = RecordedCalls.begin(); call != RecordedCalls.end(); ++call) {
+    const auto next = std::find(call + 1, RecordedCalls.end(), first);
+    const auto end = *call == first ? std::find(call, next, last) : next;
+    const auto creation =
+        std::find_if(call, end, [](const std::string& c) { return c.rfind("CreateWindowExA(", 0) == 0; });
+    if (end == next || creation == end) {
+      folded.push_back(*call);
+      continue;
+    }
+    folded.push_back(*creation);
+    call = end;
+  }
+  return folded;
+}
+
 static const std::vector<std::string> kQuitPolls = {"GetAsyncKeyState(VK_LBUTTON)", "GetAsyncKeyState(VK_RBUTTON)",
                                                     "GetAsyncKeyState(VK_ESCAPE)"};
 static const std::vector<std::string> kPresentation = {
@@ -46,8 +71,8 @@ TEST_F(FrameLoopTest, StartsUpRunsOneFrameInOrderAndShutsDown) {
 
   EXPECT_EQ(RunProgram(), 0);
 
-  std::vector<std::string> expected = {"GetSystemMetrics(SM_CXSCREEN)", "GetSystemMetrics(SM_CYSCREEN)"};
-  Append(expected, OpeningCalls(1, 1, 960, 720, 480, 180));
+  std::vector<std::string> expected = {"GetSystemMetrics(SM_CXSCREEN)", "GetSystemMetrics(SM_CYSCREEN)",
+                                       WindowCreationCall(960, 720, 480, 180)};
   Append(expected, {"ShowCursor(FALSE)", "GetCursorPos(&point)", "GetWindowRect(0x1001, &rect)", "GetCursorPos(&point)",
                     "GetWindowRect(0x1001, &rect)", "glClear(0x4100)", "PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)"});
   Append(expected, kQuitPolls);
@@ -55,7 +80,7 @@ TEST_F(FrameLoopTest, StartsUpRunsOneFrameInOrderAndShutsDown) {
   Append(expected, {"GetAsyncKeyState(VK_F1)", "GetAsyncKeyState(VK_F2)", "GetAsyncKeyState(VK_F3)",
                     "GetAsyncKeyState(VK_F4)", "GetAsyncKeyState(VK_F5)", "GetAsyncKeyState('M')"});
   Append(expected, ClosingCalls(1, 1));
-  EXPECT_TRUE(SameCalls(RecordedCalls, expected));
+  EXPECT_TRUE(SameCalls(CallsWithOpeningsFolded(), expected));
 
   EXPECT_EQ(FrameBuffer, nullptr);
   EXPECT_EQ(VertexStore, nullptr);
@@ -82,11 +107,12 @@ TEST_F(FrameLoopTest, EscapeAndF2InOneFramePresentReopenThenEnd) {
   std::vector<std::string> expected = kPresentation;
   Append(expected, {"GetAsyncKeyState(VK_F1)", "GetAsyncKeyState(VK_F2)"});
   Append(expected, ClosingCalls(1, 1));
-  Append(expected, OpeningCalls(2, 2, 640, 480, 640, 300));
-  Append(expected,
-         {"GetAsyncKeyState(VK_F3)", "GetAsyncKeyState(VK_F4)", "GetAsyncKeyState(VK_F5)", "GetAsyncKeyState('M')"});
+  Append(expected, {WindowCreationCall(640, 480, 640, 300), "GetAsyncKeyState(VK_F3)", "GetAsyncKeyState(VK_F4)",
+                    "GetAsyncKeyState(VK_F5)", "GetAsyncKeyState('M')"});
   Append(expected, ClosingCalls(2, 2));
-  EXPECT_TRUE(SameCalls(CallsBetween(FindCall("glPixelZoom"), -1), expected));
+  const std::vector<std::string> calls = CallsWithOpeningsFolded();
+  EXPECT_TRUE(SameCalls(std::vector<std::string>(std::find(calls.begin(), calls.end(), kPresentation[0]), calls.end()),
+                        expected));
   EXPECT_EQ(PlatformState.frame, 1);
   EXPECT_EQ(DisplayScale, 2);
 }

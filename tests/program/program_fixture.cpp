@@ -129,6 +129,11 @@ std::vector<std::string> GlStateCalls() {
 // is this.
 static const char kFourThirds[] = "1.3333333730697632";
 
+std::string WindowCreationCall(int width, int height, int x, int y) {
+  return Format("CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, %d, %d, %d, %d, 0, 0, 0x400000, 0)", x, y,
+                width, height);
+}
+
 std::vector<std::string> OpeningCalls(int n, int context, int width, int height, int x, int y) {
   const std::string pixelFormat = "{nSize=40 nVersion=1 dwFlags=0x25 cColorBits=16 cDepthBits=16}";
   std::vector<std::string> calls = {
@@ -137,8 +142,7 @@ std::vector<std::string> OpeningCalls(int n, int context, int width, int height,
       "LoadCursorA(0, 32512)",
       "RegisterClassA({0x23, proc, 0, 0, 0x400000, 0x5001, 0x6001, 0, 0, \"OpenGL\"})",
       Format("AdjustWindowRectEx({0, 0, %d, %d}, 0x80000000, FALSE, 0x40100)", width, height),
-      Format("CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, %d, %d, %d, %d, 0, 0, 0x400000, 0)", x, y,
-             width, height),
+      WindowCreationCall(width, height, x, y),
       Format("wndproc(%#x, WM_SIZE, 0, %#x)", 0x1000 + n, (height << 16) | width),
   };
   Append(calls, ViewportCalls(width, height, kFourThirds));

@@ -48,6 +48,10 @@ std::vector<std::string> CallsBetween(size_t first, size_t last);
 // `prefix`, or the number of lines when there is none.
 size_t FindCall(const std::string& prefix, size_t from = 0);
 
+// The creation of the borderless window with client size width x height at
+// (x, y), as OpenRenderWindow makes it.
+std::string WindowCreationCall(int width, int height, int x, int y);
+
 // A successful opening, with client size width x height at (x, y), of the
 // window numbered `window` (with its device context) and the rendering
 // context numbered `context`, counted from 1 since the reset.

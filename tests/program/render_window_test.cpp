@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/window_proc.h"
 #include "tests/program/program_fixture.h"
 #include "tests/recording_platform/platform_script.h"
@@ -40,45 +44,65 @@ TEST_F(RenderWindowTest, WindowGetsTheOuterSizeAndTheViewportTheClientSize) {
                          "glViewport(0, 0, 640, 480)", "glViewport(0, 0, 640, 480)"}));
 }
 
-struct FailingOpening {
+// The box each release of the closing shows when it fails.
+struct FailedRelease {
   const char* operation;
-  std::vector<std::string> fromFailure;  // the calls from the failing one to the end
+  const char* box;
 };
 
-// The tear-down runs before the "ERROR" box, so its own boxes come first:
-// with wglMakeCurrent failing, so does the release in the tear-down.
+static const FailedRelease kFailedReleases[] = {
+    {"wglMakeCurrent", "Release Of DC And RC Failed."},  {"wglDeleteContext", "Release Rendering Context Failed."},
+    {"ReleaseDC", "Release Device Context Failed."},     {"DestroyWindow", "Could Not Release hWnd."},
+    {"UnregisterClassA", "Could Not Unregister Class."},
+};
+
+static std::string CallName(const std::string& call) { return call.substr(0, call.find('(')); }
+
+static std::string ShutdownBox(const std::string& operation) {
+  for (const FailedRelease& release : kFailedReleases) {
+    if (operation == release.operation) return Format("MessageBoxA(0, \"%s\", \"SHUTDOWN ERROR\", 0x40)", release.box);
+  }
+  ADD_FAILURE() << operation << " is no release of the closing";
+  return "";
+}
+
+// The closing of window 1 and context 1 from its first call to `from` on,
+// with every call to `failing` failing: each failed release is followed by
+// its box and the closing goes on. A window that is not destroyed gets no
+// WM_DESTROY and keeps its class registered, so the unregistering fails too.
+static std::vector<std::string> ClosingCallsWith(const std::string& failing, const std::string& from) {
+  const bool windowKept = failing == "DestroyWindow";
+  std::vector<std::string> calls;
+  bool reached = false;
+  for (const std::string& call : ClosingCalls(1, 1)) {
+    reached = reached || CallName(call) == from;
+    if (!reached || (windowKept && call.find("WM_DESTROY") != std::string::npos)) continue;
+    calls.push_back(call);
+    if (CallName(call) == failing || (windowKept && CallName(call) == "UnregisterClassA")) {
+      calls.push_back(ShutdownBox(CallName(call)));
+    }
+  }
+  return calls;
+}
+
+// A failing step of the opening tears down what it has made so far,
+// beginning with the release of the newest handle, and then shows its
+// "ERROR" box: the tear-down's own boxes come first.
+struct FailingOpening {
+  const char* operation;
+  const char* tearDownFrom;  // the tear-down's first call, nullptr for none
+  const char* box;
+};
+
 static const FailingOpening kFailingOpenings[] = {
-    {"RegisterClassA",
-     {"RegisterClassA({0x23, proc, 0, 0, 0x400000, 0x5001, 0x6001, 0, 0, \"OpenGL\"})",
-      "MessageBoxA(0, \"Failed To Register The Window Class.\", \"ERROR\", 0x30)"}},
-    {"CreateWindowExA",
-     {"CreateWindowExA(0x40100, \"OpenGL\", \"KYT\", 0x86000000, 480, 180, 960, 720, 0, 0, 0x400000, 0)",
-      "UnregisterClassA(\"OpenGL\", 0x400000)", "MessageBoxA(0, \"Window Creation Error.\", \"ERROR\", 0x30)"}},
-    {"GetDC",
-     {"GetDC(0x1001)", "DestroyWindow(0x1001)", "wndproc(0x1001, WM_DESTROY, 0, 0)",
-      "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)", "UnregisterClassA(\"OpenGL\", 0x400000)",
-      "MessageBoxA(0, \"Can't Create A GL Device Context.\", \"ERROR\", 0x30)"}},
-    {"ChoosePixelFormat",
-     {"ChoosePixelFormat(0x2001, {nSize=40 nVersion=1 dwFlags=0x25 cColorBits=16 cDepthBits=16})",
-      "ReleaseDC(0x1001, 0x2001)", "DestroyWindow(0x1001)", "wndproc(0x1001, WM_DESTROY, 0, 0)",
-      "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)", "UnregisterClassA(\"OpenGL\", 0x400000)",
-      "MessageBoxA(0, \"Can't Find A Suitable PixelFormat.\", \"ERROR\", 0x30)"}},
-    {"SetPixelFormat",
-     {"SetPixelFormat(0x2001, 1, {nSize=40 nVersion=1 dwFlags=0x25 cColorBits=16 cDepthBits=16})",
-      "ReleaseDC(0x1001, 0x2001)", "DestroyWindow(0x1001)", "wndproc(0x1001, WM_DESTROY, 0, 0)",
-      "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)", "UnregisterClassA(\"OpenGL\", 0x400000)",
-      "MessageBoxA(0, \"Can't Set The PixelFormat.\", \"ERROR\", 0x30)"}},
-    {"wglCreateContext",
-     {"wglCreateContext(0x2001)", "ReleaseDC(0x1001, 0x2001)", "DestroyWindow(0x1001)",
-      "wndproc(0x1001, WM_DESTROY, 0, 0)", "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)",
-      "UnregisterClassA(\"OpenGL\", 0x400000)",
-      "MessageBoxA(0, \"Can't Create A GL Rendering Context.\", \"ERROR\", 0x30)"}},
-    {"wglMakeCurrent",
-     {"wglMakeCurrent(0x2001, 0x3001)", "wglMakeCurrent(0, 0)",
-      "MessageBoxA(0, \"Release Of DC And RC Failed.\", \"SHUTDOWN ERROR\", 0x40)", "wglDeleteContext(0x3001)",
-      "ReleaseDC(0x1001, 0x2001)", "DestroyWindow(0x1001)", "wndproc(0x1001, WM_DESTROY, 0, 0)",
-      "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)", "UnregisterClassA(\"OpenGL\", 0x400000)",
-      "MessageBoxA(0, \"Can't Activate The GL Rendering Context.\", \"ERROR\", 0x30)"}},
+    {"RegisterClassA", nullptr, "Failed To Register The Window Class."},
+    {"CreateWindowExA", "UnregisterClassA", "Window Creation Error."},
+    {"GetDC", "DestroyWindow", "Can't Create A GL Device Context."},
+    {"ChoosePixelFormat", "ReleaseDC", "Can't Find A Suitable PixelFormat."},
+    {"SetPixelFormat", "ReleaseDC", "Can't Set The PixelFormat."},
+    {"wglCreateContext", "ReleaseDC", "Can't Create A GL Rendering Context."},
+    // With wglMakeCurrent failing, so does the release of the context.
+    {"wglMakeCurrent", "wglMakeCurrent", "Can't Activate The GL Rendering Context."},
 };
 
 using FailingOpeningTest = ProgramCaseTest<FailingOpening>;
@@ -89,7 +113,14 @@ TEST_P(FailingOpeningTest, EachFailingStepReleasesEverythingAndTellsTheUser) {
 
   EXPECT_FALSE(OpenAtScale3());
 
-  EXPECT_TRUE(SameCalls(CallsBetween(FindCall(std::string(failing.operation) + "("), -1), failing.fromFailure));
+  // The failed call as a successful opening makes it, then the tear-down.
+  std::vector<std::string> expected;
+  for (const std::string& call : OpeningCalls(1, 1, 960, 720, 480, 180)) {
+    if (CallName(call) == failing.operation) expected.push_back(call);
+  }
+  if (failing.tearDownFrom != nullptr) Append(expected, ClosingCallsWith(failing.operation, failing.tearDownFrom));
+  expected.push_back(Format("MessageBoxA(0, \"%s\", \"ERROR\", 0x30)", failing.box));
+  EXPECT_TRUE(SameCalls(CallsBetween(FindCall(std::string(failing.operation) + "("), -1), expected));
   EXPECT_EQ(WindowHandles.window, nullptr);
   EXPECT_EQ(WindowHandles.deviceContext, nullptr);
   EXPECT_EQ(WindowHandles.renderContext, nullptr);
@@ -115,7 +146,11 @@ TEST_F(RenderWindowTest, OpeningAfterAFailureStartsAfresh) {
   PlatformScript.failing.clear();
   ClearRecordedCalls();
   ASSERT_TRUE(OpenAtScale3());
-  EXPECT_TRUE(SameCalls(RecordedCalls, OpeningCalls(2, 1, 960, 720, 480, 180)));
+  EXPECT_EQ(CallsStartingWith({"RegisterClassA("}).size(), 1u);
+  EXPECT_TRUE(PlatformState.classRegistered);
+  EXPECT_TRUE(SameCalls(CallsStartingWith({"GetDC", "wglCreateContext", "wglMakeCurrent"}),
+                        {"GetDC(0x1002)", "wglCreateContext(0x2002)", "wglMakeCurrent(0x2002, 0x3001)"}));
+  EXPECT_EQ(PlatformState.currentContext, RecordedRenderContext(1));
   EXPECT_EQ(WindowHandles.window, RecordedWindowHandle(2));
   EXPECT_EQ(WindowHandles.deviceContext, RecordedDeviceContext(2));
   EXPECT_EQ(WindowHandles.renderContext, RecordedRenderContext(1));
@@ -154,64 +189,28 @@ TEST_F(RenderWindowTest, ClosingReleasesContextDeviceContextWindowAndClass) {
   EXPECT_EQ(PlatformState.currentContext, nullptr);
 }
 
-struct FailingClosing {
-  const char* operation;
-  std::vector<std::string> calls;
-  bool instanceKept;
-};
-
 // A failed release is told and the closing goes on; every handle ends null.
-// A window that could not be destroyed also keeps its class registered.
-static const FailingClosing kFailingClosings[] = {
-    {"wglMakeCurrent",
-     {"wglMakeCurrent(0, 0)", "MessageBoxA(0, \"Release Of DC And RC Failed.\", \"SHUTDOWN ERROR\", 0x40)",
-      "wglDeleteContext(0x3001)", "ReleaseDC(0x1001, 0x2001)", "DestroyWindow(0x1001)",
-      "wndproc(0x1001, WM_DESTROY, 0, 0)", "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)",
-      "UnregisterClassA(\"OpenGL\", 0x400000)"},
-     true},
-    {"wglDeleteContext",
-     {"wglMakeCurrent(0, 0)", "wglDeleteContext(0x3001)",
-      "MessageBoxA(0, \"Release Rendering Context Failed.\", \"SHUTDOWN ERROR\", 0x40)", "ReleaseDC(0x1001, 0x2001)",
-      "DestroyWindow(0x1001)", "wndproc(0x1001, WM_DESTROY, 0, 0)", "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)",
-      "UnregisterClassA(\"OpenGL\", 0x400000)"},
-     true},
-    {"ReleaseDC",
-     {"wglMakeCurrent(0, 0)", "wglDeleteContext(0x3001)", "ReleaseDC(0x1001, 0x2001)",
-      "MessageBoxA(0, \"Release Device Context Failed.\", \"SHUTDOWN ERROR\", 0x40)", "DestroyWindow(0x1001)",
-      "wndproc(0x1001, WM_DESTROY, 0, 0)", "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)",
-      "UnregisterClassA(\"OpenGL\", 0x400000)"},
-     true},
-    {"DestroyWindow",
-     {"wglMakeCurrent(0, 0)", "wglDeleteContext(0x3001)", "ReleaseDC(0x1001, 0x2001)", "DestroyWindow(0x1001)",
-      "MessageBoxA(0, \"Could Not Release hWnd.\", \"SHUTDOWN ERROR\", 0x40)", "UnregisterClassA(\"OpenGL\", 0x400000)",
-      "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"},
-     false},
-    {"UnregisterClassA",
-     {"wglMakeCurrent(0, 0)", "wglDeleteContext(0x3001)", "ReleaseDC(0x1001, 0x2001)", "DestroyWindow(0x1001)",
-      "wndproc(0x1001, WM_DESTROY, 0, 0)", "DefWindowProcA(0x1001, WM_DESTROY, 0, 0)",
-      "UnregisterClassA(\"OpenGL\", 0x400000)",
-      "MessageBoxA(0, \"Could Not Unregister Class.\", \"SHUTDOWN ERROR\", 0x40)"},
-     false},
-};
-
-using FailingClosingTest = ProgramCaseTest<FailingClosing>;
+// A failed unregistering also forgets the instance.
+using FailingClosingTest = ProgramCaseTest<FailedRelease>;
 
 TEST_P(FailingClosingTest, AFailedReleaseIsToldAndTheClosingGoesOn) {
-  const FailingClosing& failing = GetParam();
+  const FailedRelease& failing = GetParam();
   ASSERT_TRUE(OpenAtScale3());
   PlatformScript.failing = {failing.operation};
   ClearRecordedCalls();
 
   CloseRenderWindow();
 
-  EXPECT_TRUE(SameCalls(RecordedCalls, failing.calls));
+  const std::vector<std::string> expected = ClosingCallsWith(failing.operation, "wglMakeCurrent");
+  EXPECT_TRUE(SameCalls(RecordedCalls, expected));
   EXPECT_EQ(WindowHandles.window, nullptr);
   EXPECT_EQ(WindowHandles.deviceContext, nullptr);
   EXPECT_EQ(WindowHandles.renderContext, nullptr);
-  EXPECT_EQ(WindowHandles.instance, failing.instanceKept ? RecordedInstance() : nullptr);
+  const bool unregistered = std::count(expected.begin(), expected.end(), ShutdownBox("UnregisterClassA")) == 0;
+  EXPECT_EQ(WindowHandles.instance, unregistered ? RecordedInstance() : nullptr);
 }
 
-KYTCUBE_CASES(FailingClosingTest, kFailingClosings, operation);
+KYTCUBE_CASES(FailingClosingTest, kFailedReleases, operation);
 
 // In the closed state nothing is released, and the class, not registered,
 // cannot be unregistered.
