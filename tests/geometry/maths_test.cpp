@@ -46,33 +46,47 @@ testing::AssertionResult SameDouble(double actual, double expected) {
 
 bool WithinOneStep(double a, double b) { return a == b || std::nextafter(a, b) == b; }
 
-// What the comparison over a range of arguments found.
+// What a comparison over a range of arguments found, against the library
+// or, for the fast evaluation, against the double-double one.
 struct Tally {
   uint64_t arguments = 0;
-  uint64_t doublesDiffering = 0;
-  uint64_t beyondOneStep = 0;     // double results more than one step apart
-  uint64_t singlesDiffering = 0;  // results as the program uses them
+  uint64_t evaluations = 0;       // of the fast evaluation
+  uint64_t unsettled = 0;         // of those, left to the double-double evaluation
+  uint64_t doublesDiffering = 0;  // double results not the reference's
+  uint64_t beyondOneStep = 0;     // of those, more than one step from it
+  uint64_t singlesDiffering = 0;  // of those, different still as the program uses them
   std::string firstFault;
 
-  void Note(bool singleDiffers, bool farApart, const char* what, double argument, double ours, double library) {
+  // A double result that is not the reference's; `fault` says whether that
+  // is one, and the first fault is kept to be shown.
+  void Note(bool fault, bool singleDiffers, const char* what, double argument, double ours, double reference) {
     ++doublesDiffering;
-    if (farApart) ++beyondOneStep;
+    if (!WithinOneStep(ours, reference)) ++beyondOneStep;
     if (singleDiffers) ++singlesDiffering;
-    if ((singleDiffers || farApart) && firstFault.empty()) {
+    if (fault && firstFault.empty()) {
       char text[160];
-      std::snprintf(text, sizeof text, "%s(%a): %a, library %a", what, argument, ours, library);
+      std::snprintf(text, sizeof text, "%s(%a): %a, reference %a", what, argument, ours, reference);
       firstFault = text;
     }
   }
 
   void Add(const Tally& other) {
     arguments += other.arguments;
+    evaluations += other.evaluations;
+    unsettled += other.unsettled;
     doublesDiffering += other.doublesDiffering;
     beyondOneStep += other.beyondOneStep;
     singlesDiffering += other.singlesDiffering;
     if (firstFault.empty()) firstFault = other.firstFault;
   }
 };
+
+// Against the library a difference is a fault when it shows in the single
+// the program uses or lies more than one step away.
+void NoteLibraryDifference(Tally& tally, bool singleDiffers, const char* what, double argument, double ours,
+                           double library) {
+  tally.Note(singleDiffers || !WithinOneStep(ours, library), singleDiffers, what, argument, ours, library);
+}
 
 // The rotation takes the sine and cosine of t = double(s) * radians factor,
 // s a single from 0 to 720 (a bearing plus a turn); each result is rounded
@@ -86,12 +100,13 @@ Tally CompareRotationArguments(uint32_t first, uint32_t step) {
     const double sine = Sine(t), librarySine = std::sin(t);
     const double cosine = Cosine(t), libraryCosine = std::cos(t);
     if (DoubleBits(sine) != DoubleBits(librarySine)) {
-      tally.Note(FloatBits(static_cast<float>(sine)) != FloatBits(static_cast<float>(librarySine)),
-                 !WithinOneStep(sine, librarySine), "Sine", t, sine, librarySine);
+      NoteLibraryDifference(tally, FloatBits(static_cast<float>(sine)) != FloatBits(static_cast<float>(librarySine)),
+                            "Sine", t, sine, librarySine);
     }
     if (DoubleBits(cosine) != DoubleBits(libraryCosine)) {
-      tally.Note(FloatBits(static_cast<float>(cosine)) != FloatBits(static_cast<float>(libraryCosine)),
-                 !WithinOneStep(cosine, libraryCosine), "Cosine", t, cosine, libraryCosine);
+      NoteLibraryDifference(tally,
+                            FloatBits(static_cast<float>(cosine)) != FloatBits(static_cast<float>(libraryCosine)),
+                            "Cosine", t, cosine, libraryCosine);
     }
   }
   return tally;
@@ -134,11 +149,10 @@ Tally CompareBearingArguments(uint32_t first, uint32_t step) {
       if (used && FloatBits(ours[i]) != FloatBits(library[i])) (i < 4 ? sineFormDiffers : cosineFormDiffers) = true;
     }
     if (DoubleBits(arcSine) != DoubleBits(libraryArcSine)) {
-      tally.Note(sineFormDiffers, !WithinOneStep(arcSine, libraryArcSine), "ArcSine", q, arcSine, libraryArcSine);
+      NoteLibraryDifference(tally, sineFormDiffers, "ArcSine", q, arcSine, libraryArcSine);
     }
     if (DoubleBits(arcCosine) != DoubleBits(libraryArcCosine)) {
-      tally.Note(cosineFormDiffers, !WithinOneStep(arcCosine, libraryArcCosine), "ArcCosine", q, arcCosine,
-                 libraryArcCosine);
+      NoteLibraryDifference(tally, cosineFormDiffers, "ArcCosine", q, arcCosine, libraryArcCosine);
     }
   }
   return tally;
@@ -146,17 +160,16 @@ Tally CompareBearingArguments(uint32_t first, uint32_t step) {
 
 // Runs `compare` over every step-th argument, split across the machine's
 // cores.
-template <typename Counts>
-Counts CompareInParallel(Counts (*compare)(uint32_t, uint32_t), uint32_t step) {
+Tally CompareInParallel(Tally (*compare)(uint32_t, uint32_t), uint32_t step) {
   const uint32_t workers = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<Counts> tallies(workers);
+  std::vector<Tally> tallies(workers);
   std::vector<std::thread> threads;
   for (uint32_t i = 0; i < workers; ++i) {
     threads.emplace_back([&tallies, compare, step, workers, i] { tallies[i] = compare(i * step, step * workers); });
   }
   for (std::thread& thread : threads) thread.join();
-  Counts total;
-  for (const Counts& tally : tallies) total.Add(tally);
+  Tally total;
+  for (const Tally& tally : tallies) total.Add(tally);
   return total;
 }
 
@@ -192,69 +205,53 @@ TEST(MathsTest, DISABLED_EveryBearingArgumentAgreesWithTheLibraryAsSingles) {
   ExpectAgreement(CompareInParallel(CompareBearingArguments, 1), ArgumentsUpTo(1.0f, 1));
 }
 
-// What holding the fast evaluation against the double-double one found.
-struct FastTally {
-  uint64_t evaluations = 0;
-  uint64_t unsettled = 0;  // left to the double-double evaluation
-  uint64_t differing = 0;
-  std::string firstFault;
-
-  // One argument: where the fast evaluation settles the result, it must be
-  // the double-double one's.
-  void Check(bool (*fast)(double, double&), double (*doubleDouble)(double), const char* what, double argument) {
-    ++evaluations;
-    double result = 0.0;
-    if (!fast(argument, result)) {
-      ++unsettled;
-      return;
-    }
-    const double expected = doubleDouble(argument);
-    if (DoubleBits(result) == DoubleBits(expected)) return;
-    ++differing;
-    if (firstFault.empty()) {
-      char text[160];
-      std::snprintf(text, sizeof text, "%s(%a): fast %a, double-double %a", what, argument, result, expected);
-      firstFault = text;
-    }
+// One argument of a fast evaluation: where it settles the result, it must
+// be the double-double one's, to the bit.
+void CheckFast(Tally& tally, bool (*fast)(double, double&), double (*doubleDouble)(double), const char* what,
+               double argument) {
+  ++tally.evaluations;
+  double result = 0.0;
+  if (!fast(argument, result)) {
+    ++tally.unsettled;
+    return;
   }
+  const double expected = doubleDouble(argument);
+  if (DoubleBits(result) == DoubleBits(expected)) return;
+  tally.Note(true, FloatBits(static_cast<float>(result)) != FloatBits(static_cast<float>(expected)), what, argument,
+             result, expected);
+}
 
-  void Add(const FastTally& other) {
-    evaluations += other.evaluations;
-    unsettled += other.unsettled;
-    differing += other.differing;
-    if (firstFault.empty()) firstFault = other.firstFault;
-  }
-};
-
-FastTally CompareFastRotation(uint32_t first, uint32_t step) {
-  FastTally tally;
+Tally CompareFastRotation(uint32_t first, uint32_t step) {
+  Tally tally;
   const uint32_t last = FloatBits(720.0f);
   for (uint64_t bits = first; bits <= last; bits += step) {
     const double t = static_cast<double>(SingleFromBits(static_cast<uint32_t>(bits))) * kRadiansPerDegree;
-    tally.Check(FastSine, DoubleDoubleSine, "Sine", t);
-    tally.Check(FastCosine, DoubleDoubleCosine, "Cosine", t);
+    ++tally.arguments;
+    CheckFast(tally, FastSine, DoubleDoubleSine, "Sine", t);
+    CheckFast(tally, FastCosine, DoubleDoubleCosine, "Cosine", t);
   }
   return tally;
 }
 
 // The bearings' ratios, and their negatives for the arc cosine's other
 // branches (the arc sine is odd by construction).
-FastTally CompareFastBearing(uint32_t first, uint32_t step) {
-  FastTally tally;
+Tally CompareFastBearing(uint32_t first, uint32_t step) {
+  Tally tally;
   const uint32_t last = FloatBits(1.0f);
   for (uint64_t bits = first; bits <= last; bits += step) {
     const double q = static_cast<double>(SingleFromBits(static_cast<uint32_t>(bits)));
-    tally.Check(FastArcSine, DoubleDoubleArcSine, "ArcSine", q);
-    tally.Check(FastArcCosine, DoubleDoubleArcCosine, "ArcCosine", q);
-    tally.Check(FastArcCosine, DoubleDoubleArcCosine, "ArcCosine", -q);
+    ++tally.arguments;
+    CheckFast(tally, FastArcSine, DoubleDoubleArcSine, "ArcSine", q);
+    CheckFast(tally, FastArcCosine, DoubleDoubleArcCosine, "ArcCosine", q);
+    CheckFast(tally, FastArcCosine, DoubleDoubleArcCosine, "ArcCosine", -q);
   }
   return tally;
 }
 
 // No difference anywhere, and the double-double evaluation needed rarely: a fast
 // evaluation that settled nothing would agree vacuously.
-void ExpectFastAgreement(const FastTally& tally) {
-  EXPECT_EQ(tally.differing, 0u) << tally.firstFault;
+void ExpectFastAgreement(const Tally& tally) {
+  EXPECT_EQ(tally.doublesDiffering, 0u) << tally.firstFault;
   EXPECT_LT(tally.unsettled, tally.evaluations / 100);
   std::printf("%llu evaluations, %llu (%.3f%%) left to the double-double evaluation, none differing from it\n",
               static_cast<unsigned long long>(tally.evaluations), static_cast<unsigned long long>(tally.unsettled),
