@@ -34,6 +34,9 @@ struct RotationCase {
   float turnXZ, turnYZ, turnXY;
   Expected px, py, pz;
   Expected angleXY, angleXZ, angleYZ;
+  // The lengths the last step left; checked only where a case gives them.
+  Expected radius = kNotGiven;
+  Expected radiusXY = kNotGiven;
 };
 
 TEST(RotatePointTest, KnownPointsAndTurns) {
@@ -51,7 +54,8 @@ TEST(RotatePointTest, KnownPointsAndTurns) {
       {50, 50, 50, 0, 0, 0, Exact(50), Exact(50), Exact(50), Exact(45), Exact(45), Exact(45)},
       {-50, -50, -50, 0, 0, 0, Exact(-50), Exact(-50), Exact(-50), Exact(225), Exact(225), Exact(225)},
       {50, 50, 50, 30, 60, 45, Seven(86.23724), Seven(6.881378), Seven(3.972965), Exact(45), Seven(54.73561), Exact(0)},
-      {0, 0, 0, 12, 34, 56, Exact(0), Exact(0), Exact(0), Exact(0), Exact(0), Exact(0)},
+      // The origin has no length, whatever the point before it left.
+      {0, 0, 0, 12, 34, 56, Exact(0), Exact(0), Exact(0), Exact(0), Exact(0), Exact(0), Exact(0), Exact(0)},
       // Below the bearing's resolution: the first step puts the point on +y
       // and the third carries it on to +z, with its true length.
       {1e-5f, 0, 0, 0, 0, 0, Exact(0), Exact(0), Exact(1e-5f), Exact(0), Exact(0), Exact(0)},
@@ -67,13 +71,9 @@ TEST(RotatePointTest, KnownPointsAndTurns) {
     EXPECT_TRUE(Matches(w.angleXY, c.angleXY)) << "angleXY";
     EXPECT_TRUE(Matches(w.angleXZ, c.angleXZ)) << "angleXZ";
     EXPECT_TRUE(Matches(w.angleYZ, c.angleYZ)) << "angleYZ";
+    EXPECT_TRUE(Matches(w.radius, c.radius)) << "radius";
+    EXPECT_TRUE(Matches(w.radiusXY, c.radiusXY)) << "radiusXY";
   }
-}
-
-TEST(RotatePointTest, OriginHasNoLength) {
-  RotatePoint(0, 0, 0, 12, 34, 56);
-  EXPECT_TRUE(SameFloat(RotationWork.radius, 0.0f));
-  EXPECT_TRUE(SameFloat(RotationWork.radiusXY, 0.0f));
 }
 
 // The three plane turns as a rotation in exact arithmetic: in each plane
