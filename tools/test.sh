@@ -3,7 +3,7 @@
 # and renderer are tested under Wine), the web build (tested in headless
 # Chromium and under Node), the normal build, and the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then makes the .deb
-# and the Windows zip and checks the .deb with lintian.
+# and the Windows zip and checks the .deb with lintian and for its modes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +37,8 @@ echo "== packages"
 cpack --preset default
 cpack --preset windows
 lintian --fail-on error build/default/kytcube_*_amd64.deb
+# lintian only warns about folders and files with unusual modes.
+bash tests/install/check_package.sh build/default/kytcube_*_amd64.deb
 zip_files=$(cmake -E tar tf build/windows/kytcube-*-windows-x86.zip | LC_ALL=C sort | tr '\n' ' ')
 if [ "$zip_files" != "LICENSE.txt README.txt kytcube-render.exe kytcube.exe " ]; then
   echo "The Windows zip holds: $zip_files" >&2

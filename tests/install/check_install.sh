@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # cmake --install into an empty prefix must put exactly the programs, the
 # desktop entry, the icons and the man pages there, each one usable: the
-# entry valid, every icon a PNG of its size, the man pages with the
-# sections a user looks for, the copyright file with the project's licence.
+# entry valid, every icon the picture of the cube at its size, the man
+# pages with the sections a user looks for, the copyright file with the
+# project's licence; and every folder and file with the usual modes.
 #
 #   tests/install/check_install.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-install.XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-install-check.XXXXXX")
+trap 'rm -rf "$prefix" "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -38,11 +40,26 @@ installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [[ -x $prefix/bin/kytcube && -x $prefix/bin/kytcube-render ]] || fail "the programs are not executable"
 desktop-file-validate "$prefix/share/applications/kytcube.desktop" || fail "the desktop entry is not valid"
 
+# Folders as any user may enter them, programs as any user may run them,
+# everything else readable by all and written only by its owner.
+wrong_modes=$(cd "$prefix" && find . -mindepth 1 \( -type d -o -path './bin/*' \) ! -perm 755 -printf '%m %P\n'
+  find . -type f ! -path './bin/*' ! -perm 644 -printf '%m %P\n')
+[[ -z $wrong_modes ]] || fail "installed with the wrong modes:"$'\n'"$wrong_modes"
+
+# Each icon is the 300 x 300 square around the cube in the picture of the
+# README (frame 30, the cursor at 200,80, scale 3), scaled to its size: the
+# installed renderer draws the frame again here, and the pixels must match.
+convert=$(command -v convert) || fail "checking the icons needs ImageMagick's convert"
+"$prefix/bin/kytcube-render" --frame 30 --mouse 200,80 --scale 3 --out "$work/frame.png"
 for size in $icon_sizes; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/kytcube.png
   [[ $(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$icon is not a PNG"
   [[ $(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }') == "$size $size" ]] ||
     fail "$icon is not $size x $size"
+  "$convert" "$work/frame.png" -crop 300x300+320+215 +repage -resize "${size}x${size}" -depth 8 "rgba:$work/expected"
+  "$convert" "$icon" -depth 8 "rgba:$work/installed"
+  [[ $(stat -c %s "$work/installed") == $((size * size * 4)) ]] || fail "$icon does not decode to $size x $size pixels"
+  cmp -s "$work/installed" "$work/expected" || fail "$icon does not show the cube as frame 30 does"
 done
 
 for page in man6/kytcube.6.gz man1/kytcube-render.1.gz; do
