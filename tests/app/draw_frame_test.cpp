@@ -14,8 +14,8 @@
 #include "app/frame_state.h"
 #include "app/scene.h"
 #include "raster/framebuffer.h"
-#include "tests/geometry/float_bits.h"
-#include "tests/raster/frame_fixture.h"
+#include "tests/support/float_bits.h"
+#include "tests/support/frame_fixture.h"
 #include "text/labels.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "geometry/correctly_rounded.h"
 #include "geometry/correctly_rounded_paths.h"
 #include "geometry/planar_angle.h"
-#include "tests/geometry/float_bits.h"
+#include "tests/support/float_bits.h"
 
 // The reference is the C library of the Linux build. It rounds about one
 // result in ten thousand the wrong way in the last bit of the double (the

@@ -5,7 +5,7 @@
 
 #include "geometry/planar_angle.h"
 #include "geometry/rotation_work.h"
-#include "tests/geometry/float_bits.h"
+#include "tests/support/float_bits.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "raster/line.h"
-#include "tests/raster/frame_fixture.h"
+#include "tests/support/frame_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "raster/framebuffer.h"
-#include "tests/raster/frame_fixture.h"
+#include "tests/support/frame_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/raster/frame_fixture.h"
+#include "tests/support/frame_fixture.h"
 #include "text/draw_string.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/frame_state.h"
-#include "tests/raster/frame_fixture.h"
+#include "tests/support/frame_fixture.h"
 #include "text/draw_string.h"
 #include "text/labels.h"
 
