@@ -2,7 +2,7 @@
 // element placed in the page, which stands for the screen.
 #pragma once
 
-#include "platform/stand_in/stand_in.h"
+#include "platform/shared/shared_layer.h"
 #include "platform/win32_subset.h"
 
 struct WindowRecord {

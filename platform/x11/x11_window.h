@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/stand_in/stand_in.h"
+#include "platform/shared/shared_layer.h"
 #include "platform/win32_subset.h"
 
 constexpr int kMaxTitleLength = 255;

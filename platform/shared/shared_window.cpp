@@ -1,6 +1,6 @@
 // The window's handles and procedure, the same in both layers: sending it a
 // message, and its own device context.
-#include "platform/stand_in/stand_in.h"
+#include "platform/shared/shared_layer.h"
 
 struct WindowHandles {
   bool inUse;
