@@ -2,7 +2,9 @@
 // message, and its own device context.
 #include "platform/shared/shared_layer.h"
 
-struct WindowHandles {
+// What the layer has given out for its one window. (The program's own
+// WindowHandles, its set of held handles, is linked into the same executable.)
+struct IssuedWindowHandles {
   bool inUse;
   uintptr_t handle;
   uintptr_t deviceContextHandle;
@@ -11,7 +13,7 @@ struct WindowHandles {
 
 constexpr LRESULT kCreationRefused = -1;
 
-static WindowHandles TheHandles;
+static IssuedWindowHandles TheHandles;
 static uintptr_t NextHandle = 0x1000;
 
 HWND OpenWindowHandles(WNDPROC procedure) {
