@@ -37,6 +37,27 @@ HWND TheWindowHandle();
 bool IsTheWindow(HWND window);
 bool IsTheDeviceContext(HDC deviceContext);
 
+// The window's outer rectangle and whether it is shown, which each layer
+// keeps in its record of the window. GetWindowRect, MoveWindow and
+// ShowWindow are the same in both layers but for the window system's own
+// step, which each layer gives through PlaceLayerWindow and ShowLayerWindow.
+struct WindowPlace {
+  int x;
+  int y;
+  int width;
+  int height;
+  bool shown;  // asked to be shown by ShowWindow
+};
+
+// Each layer's part of those three. FindWindowPlace gives the place in the
+// layer's record, or null when `window` is not its window. PlaceLayerWindow
+// moves the layer's window to the rectangle, before the procedure hears of
+// it; false, with nothing changed, when the layer can have no window of that
+// size. ShowLayerWindow shows or hides it, after the procedure has heard.
+WindowPlace* FindWindowPlace(HWND window);
+bool PlaceLayerWindow(HWND window, int x, int y, int width, int height);
+void ShowLayerWindow(HWND window, bool show);
+
 // The messages Windows sends before CreateWindowExA returns: WM_CREATE,
 // whose refusal with -1 undoes the creation, then the size and the
 // position. Gives the window, or null when its procedure refused or

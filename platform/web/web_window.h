@@ -6,11 +6,7 @@
 #include "platform/win32_subset.h"
 
 struct WindowRecord {
-  int x;  // in page pixels; the outer and the client rectangle are the same
-  int y;
-  int width;
-  int height;
-  bool shown;
+  WindowPlace place;  // in page pixels; the outer and the client rectangle are the same
   bool hasPixelFormat;  // the canvas has its GL context
 };
 
