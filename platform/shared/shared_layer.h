@@ -37,6 +37,14 @@ HWND TheWindowHandle();
 bool IsTheWindow(HWND window);
 bool IsTheDeviceContext(HDC deviceContext);
 
+// The program holds one rendering context at a time, too. Its handle is
+// given out as the window's are; each layer keeps the context itself in a
+// record of its own.
+HGLRC OpenContextHandle();
+void CloseContextHandle();
+bool HasContext();
+bool IsTheContext(HGLRC renderContext);
+
 // The window's outer rectangle and whether it is shown, which each layer
 // keeps in its record of the window. GetWindowRect, MoveWindow and
 // ShowWindow are the same in both layers but for the window system's own
