@@ -71,3 +71,8 @@ void ShowLayerWindow(HWND window, bool show);
 // position. Gives the window, or null when its procedure refused or
 // destroyed it.
 HWND SendCreationMessages(HWND window, int x, int y, int width, int height);
+
+// Each layer's part of DestroyWindow, which the shared piece writes: lets go
+// of the X window or the canvas and empties the layer's record, once the
+// procedure has heard WM_DESTROY; the handles are forgotten after it.
+void DropLayerWindow(HWND window);

@@ -57,6 +57,17 @@ HWND SendCreationMessages(HWND window, int x, int y, int width, int height) {
   return IsTheWindow(window) ? window : nullptr;
 }
 
+// The procedure may destroy the window itself when it hears WM_DESTROY;
+// then there is nothing left to drop.
+BOOL WINAPI DestroyWindow(HWND window) {
+  if (!IsTheWindow(window)) return FALSE;
+  SendToWindow(window, WM_DESTROY, 0, 0);
+  if (!IsTheWindow(window)) return TRUE;
+  DropLayerWindow(window);
+  CloseWindowHandles();
+  return TRUE;
+}
+
 // Every window has its own device context (class style CS_OWNDC), which
 // lives as long as the window; releasing it changes nothing.
 HDC WINAPI GetDC(HWND window) {

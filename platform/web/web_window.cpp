@@ -1,6 +1,6 @@
-// The window as a canvas element placed in the page: creation, destruction,
-// the canvas's side of moving and showing (the shared piece does the rest),
-// raising and the keyboard focus.
+// The window as a canvas element placed in the page: creation, the canvas's
+// side of destroying, moving and showing it (the shared piece does the
+// rest), raising and the keyboard focus.
 #include "platform/web/web_window.h"
 
 #include <emscripten.h>
@@ -64,15 +64,9 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, i
   return SendCreationMessages(OpenWindowHandles(procedure), x, y, width, height);
 }
 
-BOOL WINAPI DestroyWindow(HWND window) {
-  if (FindWindowRecord(window) == nullptr) return FALSE;
-  SendToWindow(window, WM_DESTROY, 0, 0);
-  WindowRecord* record = FindWindowRecord(window);  // unless the procedure destroyed it already
-  if (record == nullptr) return TRUE;
+void DropLayerWindow(HWND) {
   RemoveCanvas();
-  *record = {};
-  CloseWindowHandles();
-  return TRUE;
+  TheWindow = {};
 }
 
 WindowPlace* FindWindowPlace(HWND window) {

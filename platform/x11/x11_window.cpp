@@ -1,5 +1,5 @@
-// The top-level X window standing for the program's window: creation,
-// destruction, the X side of moving and showing (the shared piece does the
+// The top-level X window standing for the program's window: creation, the X
+// side of destroying, moving and showing it (the shared piece does the
 // rest), raising and the keyboard focus.
 #include "platform/x11/x11_window.h"
 
@@ -188,17 +188,12 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
   return SendCreationMessages(OpenWindowHandles(procedure), x, y, width, height);
 }
 
-BOOL WINAPI DestroyWindow(HWND window) {
-  if (FindWindowRecord(window) == nullptr) return FALSE;
-  SendToWindow(window, WM_DESTROY, 0, 0);
-  WindowRecord* record = FindWindowRecord(window);  // unless the procedure destroyed it already
-  if (record == nullptr) return TRUE;
-  DropXWindow(*record);
-  *record = {};
-  CloseWindowHandles();
+// What is still queued for the window goes with it.
+void DropLayerWindow(HWND window) {
+  DropXWindow(TheWindow);
+  TheWindow = {};
   RemoveQueuedMessages(window);
   if (FocusWindow == window) FocusWindow = nullptr;
-  return TRUE;
 }
 
 // The record follows every move, the program's own and those the server
