@@ -1,7 +1,10 @@
 // What the two layers that stand in for Windows (over X and over the page)
-// share: the window class, the window's handles, the quit message, the
-// message calls and the device context, none of which needs the window
-// system. Each layer keeps the rest of its one window in a record of its own.
+// share: the window class, the window's and the context's handles, what the
+// procedure hears when the window is made, destroyed, moved or shown, the
+// quit message, the message calls and the device context, none of which
+// needs the window system. Each layer keeps the rest of its one window in a
+// record of its own, and gives the window system's steps through the few
+// calls declared here that it defines.
 #pragma once
 
 #include "platform/win32_subset.h"

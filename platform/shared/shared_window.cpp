@@ -1,5 +1,6 @@
 // The window's handles and procedure, the same in both layers: sending it a
-// message, and its own device context.
+// message, the messages of its making and destroying, and its own device
+// context.
 #include "platform/shared/shared_layer.h"
 
 // What the layer has given out for its one window. (The program's own
