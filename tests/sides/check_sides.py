@@ -103,7 +103,8 @@ def check(folders, plants=None):
             reached = sides.get(included)
             if reached in allowed:
                 continue
-            where = "on no side" if reached is None else "on the side %s" % reached
+            where = ("on no side (a header of the program's own goes in its target's list of files)"
+                     if reached is None else "on the side %s" % reached)
             problems.append("%s:%d: includes %s, %s; the side %s may include only %s"
                             % (path, number, included, where, side, ", ".join(sorted(allowed))))
     return problems, len(sides)
