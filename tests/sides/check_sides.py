@@ -7,7 +7,9 @@ program's globals, and only the linker would notice, and only for a real call.
 This reads the side of every file from the lists the build writes
 (cmake/sides.cmake: <build>/sides/<target>.txt), follows every #include of
 every listed file, headers too, and names each include that reaches a file on
-a side its own side may not include.
+a side its own side may not include. It also names each file the build
+compiles (compile_commands.json) from a folder of sided files without a side
+of its own, since nothing of it would be checked.
 
     check_sides.py SIDES_FOLDER [SIDES_FOLDER...]
 
@@ -15,6 +17,7 @@ The first folder must exist; the others (another build's, such as the web
 build's, which alone lists the web layer) are read when they are there.
 """
 
+import json
 import os
 import re
 import sys
@@ -64,6 +67,32 @@ def read_side_lists(folders):
     return root, sides, problems
 
 
+def read_compiled(root, folders):
+    """The tree paths each build compiles, from its compile_commands.json
+    beside the sides folder; none where a build wrote none."""
+    compiled = set()
+    for folder in folders:
+        commands = os.path.join(os.path.dirname(os.path.abspath(folder)), "compile_commands.json")
+        if not os.path.isfile(commands):
+            continue
+        with open(commands, encoding="utf-8") as listing:
+            for entry in json.load(listing):
+                path = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
+                if not path.startswith(".."):
+                    compiled.add(os.path.normpath(path))
+    return compiled
+
+
+def unsided_compiled(sides, compiled):
+    """Problems for the files the build compiles from a folder of sided files
+    whose own target has no side, so that no include of theirs is checked: a
+    target made without kytcube_side in a folder of the program."""
+    sided_folders = {os.path.dirname(path) for path in sides}
+    return ["%s: compiled, but on no side: give its target one with kytcube_side (cmake/sides.cmake)" % path
+            for path in sorted(compiled)
+            if path not in sides and os.path.dirname(path) in sided_folders]
+
+
 def resolve(root, includer, quote, name):
     """The tree path an include names, or None for one from outside the tree.
 
@@ -80,10 +109,13 @@ def resolve(root, includer, quote, name):
     return None
 
 
-def check(folders, plants=None):
-    """Gives the list of problems; `plants` adds lines to files, for the tests."""
+def check(folders, plants=None, also_compiled=()):
+    """Gives the list of problems and the count of files. For the tests,
+    `plants` adds lines to files and `also_compiled` files to those the
+    builds compile."""
     plants = plants or {}
     root, sides, problems = read_side_lists(folders)
+    problems += unsided_compiled(sides, read_compiled(root, folders) | set(also_compiled))
     for path, side in sorted(sides.items()):
         try:
             with open(os.path.join(root, path), encoding="utf-8") as source:

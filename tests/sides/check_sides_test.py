@@ -3,7 +3,9 @@
 
 Each case adds one include line to one file, in memory only, and runs the
 check on the build's lists: a crossing must fail it with the file, the line
-and the rule, and an include that stays on its side must not.
+and the rule, and an include that stays on its side must not. Then files the
+build is made to compile as well: one of a sided folder on no side must fail
+it.
 
     check_sides_test.py SIDES_FOLDER
 """
@@ -55,6 +57,15 @@ CASES = [
 ]
 
 
+# (what is added, a file the build is made to compile as well, whether that
+# must fail the check)
+COMPILED_CASES = [
+    ("a library without a side in the X11 layer's folder", "platform/x11/x11_unlisted.cpp", True),
+    ("a core file compiled into another target as well", "geometry/rotate_point.cpp", False),
+    ("a tool outside the program's folders", "tools/maths/unlisted_tool.cpp", False),
+]
+
+
 def planted_line_number(folders, path):
     """The number the planted line gets: the one after the file's last."""
     root, _, _ = check_sides.read_side_lists(folders)
@@ -80,7 +91,15 @@ def main(arguments):
         if not right:
             failures += 1
             print("FAILED %s: %s in %s gave %s" % (name, line, path, problems or "no problem"))
-    print("%d of %d planted includes judged right" % (len(CASES) - failures, len(CASES)))
+    for name, path, fails in COMPILED_CASES:
+        problems, _ = check_sides.check(folders, also_compiled=[path])
+        right = (len(problems) == 1 and problems[0].startswith(path + ": compiled, but on no side")
+                 if fails else problems == [])
+        if not right:
+            failures += 1
+            print("FAILED %s: %s gave %s" % (name, path, problems or "no problem"))
+    cases = len(CASES) + len(COMPILED_CASES)
+    print("%d of %d planted includes and compiled files judged right" % (cases - failures, cases))
     return 1 if failures else 0
 
 
