@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/shared/shared_layer.h"
@@ -21,20 +22,15 @@ UINT DestroyOnMessage = 0;
 std::vector<std::string> Log;
 
 std::string MessageName(UINT message) {
-  switch (message) {
-    case WM_CREATE:
-      return "WM_CREATE";
-    case WM_DESTROY:
-      return "WM_DESTROY";
-    case WM_MOVE:
-      return "WM_MOVE";
-    case WM_SIZE:
-      return "WM_SIZE";
-    case WM_SHOWWINDOW:
-      return "WM_SHOWWINDOW";
-    default:
-      return std::to_string(message);
+  const std::pair<UINT, const char*> names[] = {{WM_CREATE, "WM_CREATE"},
+                                                {WM_DESTROY, "WM_DESTROY"},
+                                                {WM_MOVE, "WM_MOVE"},
+                                                {WM_SIZE, "WM_SIZE"},
+                                                {WM_SHOWWINDOW, "WM_SHOWWINDOW"}};
+  for (const auto& name : names) {
+    if (name.first == message) return name.second;
   }
+  return std::to_string(message);
 }
 
 LRESULT CALLBACK TestProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
