@@ -3,7 +3,6 @@
 #include "app/input.h"
 #include "platform/render_window.h"
 #include "platform/windows_api.h"
-#include "raster/framebuffer.h"
 
 int32_t DisplayScale = kStartDisplayScale;
 int32_t screenWidth = 0;
@@ -11,12 +10,6 @@ int32_t screenHeight = 0;
 
 constexpr char kWindowTitle[] = "KYT";
 constexpr uint8_t kWindowColourBits = 16;
-
-int32_t WindowWidthAtScale(int32_t scale) { return scale * kFrameWidth; }
-
-int32_t WindowHeightAtScale(int32_t scale) { return scale * kFrameHeight; }
-
-int32_t CentredPosition(int32_t screenExtent, int32_t windowExtent) { return screenExtent / 2 - windowExtent / 2; }
 
 // A window that cannot be opened has been reported by the opening itself;
 // the program runs on without one.

@@ -16,18 +16,9 @@ constexpr int32_t kMoveKey = 0x4D;
 // seen, and a held key acts in every frame.
 int32_t IsKeyDown(int32_t virtualKey);
 
-// The cursor's frame column 0..320 for a cursor at screen column cursorX over
-// a window spanning [left, right): 0 at and left of the left edge, 320 at and
-// right of the right edge (one past the last column).
-int32_t FrameColumnAt(int32_t cursorX, int32_t left, int32_t right);
-
-// The cursor's frame row 0..240 counted upward from the window's bottom edge:
-// 0 at and below the bottom edge (one past the last row), 240 above the top.
-int32_t FrameRowAt(int32_t cursorY, int32_t top, int32_t bottom);
-
-// The two mappings applied to the cursor and the window's rectangle, both
-// read afresh by each call. Without a window rectangle to read (no window
-// open), both give 0.
+// The two mappings of app/cursor_mapping.h applied to the cursor and the
+// window's rectangle, both read afresh by each call. Without a window
+// rectangle to read (no window open), both give 0.
 int32_t CursorToFrameX(HWND window);
 int32_t CursorToFrameY(HWND window);
 

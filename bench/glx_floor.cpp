@@ -20,6 +20,8 @@
 #include "app/frame_state.h"
 #include "platform/gl_api.h"
 #include "platform/gl_state.h"
+#include "platform/pixel_format_request.h"
+#include "platform/x11/x11_cursor.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_pixel_format.h"
 #include "raster/framebuffer.h"
@@ -37,31 +39,8 @@ static int Height = 0;
 static float Zoom = 1.0f;
 static Cursor BlankCursor = None;
 
-// What OpenRenderWindow asks for when the program opens its window with a
-// colour depth of 16.
-static PIXELFORMATDESCRIPTOR ProgramPixelFormatRequest() {
-  PIXELFORMATDESCRIPTOR request = {};
-  request.nSize = sizeof request;
-  request.nVersion = 1;
-  request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  request.iPixelType = PFD_TYPE_RGBA;
-  request.cColorBits = 16;
-  request.cDepthBits = 16;
-  request.iLayerType = PFD_MAIN_PLANE;
-  return request;
-}
-
-// The program hides the pointer over its window, and so does the floor: a
-// pointer shown over the window would cost the X server a redraw of it on
-// every frame.
-static Cursor MakeBlankCursor() {
-  static const char noBits[1] = {0};
-  const Pixmap bitmap = XCreateBitmapFromData(X11.display, X11.root, noBits, 1, 1);
-  XColor black = {};
-  const Cursor blank = XCreatePixmapCursor(X11.display, bitmap, bitmap, &black, &black, 0, 0);
-  XFreePixmap(X11.display, bitmap);
-  return blank;
-}
+// The colour depth the program opens its window with.
+constexpr uint8_t kProgramColourBits = 16;
 
 // Centred on the screen, undecorated by having no window manager to ask, and
 // shown before it is drawn to, as the program's window is.
@@ -124,7 +103,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[0], failure.c_str());
     return 1;
   }
-  Config = PixelFormatConfig(ClosestPixelFormat(ProgramPixelFormatRequest()));
+  Config = PixelFormatConfig(ClosestPixelFormat(ProgramPixelFormatRequest(kProgramColourBits)));
   ConfigVisual = Config != nullptr ? glXGetVisualFromFBConfig(X11.display, Config) : nullptr;
   if (ConfigVisual == nullptr) {
     std::fprintf(stderr, "%s: no pixel format for the program's request\n", argv[0]);
@@ -133,7 +112,10 @@ int main(int argc, char** argv) {
   Width = kFrameWidth * scale;
   Height = kFrameHeight * scale;
   Zoom = static_cast<float>(scale);
-  BlankCursor = MakeBlankCursor();
+  // The program hides the pointer over its window, and so does the floor: a
+  // pointer shown over the window would cost the X server a redraw of it on
+  // every frame.
+  BlankCursor = TheBlankCursor();
 
   // The cursor at the window's centre, as the benchmark places it for kytcube.
   StartScene();

@@ -1,6 +1,7 @@
 #include "platform/render_window.h"
 
 #include "platform/gl_state.h"
+#include "platform/pixel_format_request.h"
 #include "platform/window_proc.h"
 
 WindowHandleSet WindowHandles = {nullptr, nullptr, nullptr, nullptr};
@@ -9,7 +10,6 @@ PIXELFORMATDESCRIPTOR PixelFormatRequest = {};
 constexpr char kWindowClassName[] = "OpenGL";
 constexpr DWORD kWindowExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-constexpr BYTE kDepthBits = 16;
 
 static void ShowOpeningError(const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_OK | MB_ICONWARNING); }
 
@@ -22,19 +22,6 @@ static bool FailOpening(const char* text) {
   CloseRenderWindow();
   ShowOpeningError(text);
   return false;
-}
-
-// RGBA, double-buffered, drawable to a window by OpenGL, with a 16-bit depth
-// buffer and no alpha, accumulation, stencil or auxiliary buffers.
-static void CompletePixelFormatRequest(uint8_t colourBits) {
-  PixelFormatRequest = {};
-  PixelFormatRequest.nSize = sizeof(PIXELFORMATDESCRIPTOR);
-  PixelFormatRequest.nVersion = 1;
-  PixelFormatRequest.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  PixelFormatRequest.iPixelType = PFD_TYPE_RGBA;
-  PixelFormatRequest.cColorBits = colourBits;
-  PixelFormatRequest.cDepthBits = kDepthBits;
-  PixelFormatRequest.iLayerType = PFD_MAIN_PLANE;
 }
 
 static bool RegisterWindowClass() {
@@ -68,7 +55,7 @@ bool OpenRenderWindow(const char* title, int32_t width, int32_t height, int32_t 
                       outer.bottom - outer.top, nullptr, nullptr, WindowHandles.instance, nullptr);
   if (WindowHandles.window == nullptr) return FailOpening("Window Creation Error.");
 
-  if (PixelFormatRequest.nSize == 0) CompletePixelFormatRequest(colourBits);
+  if (PixelFormatRequest.nSize == 0) PixelFormatRequest = ProgramPixelFormatRequest(colourBits);
 
   WindowHandles.deviceContext = GetDC(WindowHandles.window);
   if (WindowHandles.deviceContext == nullptr) return FailOpening("Can't Create A GL Device Context.");

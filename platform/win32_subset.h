@@ -1,8 +1,10 @@
 // The subset of the Windows user-interface, GDI and WGL interface that the
 // program uses, declared for builds without Windows: the types, constants
 // and functions with the values Windows documents for them. The library the
-// program is linked with (our X11/GLX layer, or the tests' recording
-// stand-in) provides the functions.
+// program is linked with provides the functions: our X11/GLX layer
+// (platform/x11), our web layer (platform/web), both with the piece they
+// share (platform/shared), or the tests' recording platform
+// (tests/recording_platform).
 #pragma once
 
 #include <cstdint>

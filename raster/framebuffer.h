@@ -9,8 +9,6 @@ constexpr int32_t kFrameHeight = 240;
 constexpr int32_t kBytesPerPixel = 3;
 constexpr int32_t kFrameRowBytes = kFrameWidth * kBytesPerPixel;
 constexpr int32_t kFrameBytes = kFrameRowBytes * kFrameHeight;
-// The image is shown, and rendered to files, magnified 1 to this many times.
-constexpr int32_t kLargestDisplayScale = 5;
 
 extern uint8_t* FrameBuffer;
 

@@ -6,8 +6,6 @@
 #include "platform/gl_api.h"
 
 struct GlContextRecord {
-  bool inUse;
-  uintptr_t handle;
   HWND window;  // the window whose canvas it was made for
   float zoomX;
   float zoomY;

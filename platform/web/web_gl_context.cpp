@@ -11,7 +11,6 @@
 constexpr int kOnlyFormat = 1;
 
 static GlContextRecord TheContext;
-static uintptr_t NextContextHandle = 0x100000;
 GlContextRecord* CurrentGl = nullptr;
 
 // The descriptor's wishes in WebGL's terms. The colour buffer is always RGB
@@ -58,8 +57,7 @@ EM_ASYNC_JS(void, WaitForNextDisplayFrame, (), {
 });
 
 static GlContextRecord* FindContextRecord(HGLRC renderContext) {
-  const uintptr_t handle = reinterpret_cast<uintptr_t>(renderContext);
-  return TheContext.inUse && handle != 0 && TheContext.handle == handle ? &TheContext : nullptr;
+  return IsTheContext(renderContext) ? &TheContext : nullptr;
 }
 
 // Every request is met by the one RGBA format a canvas offers.
@@ -87,13 +85,11 @@ BOOL WINAPI SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCR
 // whose context was taken before.
 HGLRC WINAPI wglCreateContext(HDC deviceContext) {
   const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
-  if (window == nullptr || !window->hasPixelFormat || TheContext.inUse || !TakeCanvasContext()) return nullptr;
+  if (window == nullptr || !window->hasPixelFormat || HasContext() || !TakeCanvasContext()) return nullptr;
   TheContext = {};
-  TheContext.inUse = true;
-  TheContext.handle = NextContextHandle++;
   TheContext.window = TheWindowHandle();
   ResetGlState(TheContext);
-  return reinterpret_cast<HGLRC>(TheContext.handle);
+  return OpenContextHandle();
 }
 
 // With no context, whatever is current stops being current, and the device
@@ -119,6 +115,7 @@ BOOL WINAPI wglDeleteContext(HGLRC renderContext) {
   CurrentGl = nullptr;
   ReleaseContext();
   *record = {};
+  CloseContextHandle();
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
-// The window as a canvas element placed in the page: creation, destruction,
-// the rectangle, moving, showing, raising and the keyboard focus.
+// The window as a canvas element placed in the page: creation, the canvas's
+// side of destroying, moving and showing it (the shared piece does the
+// rest), raising and the keyboard focus.
 #include "platform/web/web_window.h"
 
 #include <emscripten.h>
@@ -57,64 +58,30 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, i
   const WNDPROC procedure = FindClassProcedure(className, instance);
   if (procedure == nullptr || HasWindow() || width < 0 || height < 0) return nullptr;
   TheWindow = {};
-  TheWindow.x = x;
-  TheWindow.y = y;
-  TheWindow.width = width;
-  TheWindow.height = height;
+  TheWindow.place = {x, y, width, height, false};
   AddCanvas(windowName != nullptr ? windowName : "");
   PlaceCanvas(x, y, width, height);
   return SendCreationMessages(OpenWindowHandles(procedure), x, y, width, height);
 }
 
-BOOL WINAPI DestroyWindow(HWND window) {
-  if (FindWindowRecord(window) == nullptr) return FALSE;
-  SendToWindow(window, WM_DESTROY, 0, 0);
-  WindowRecord* record = FindWindowRecord(window);  // unless the procedure destroyed it already
-  if (record == nullptr) return TRUE;
+void DropLayerWindow(HWND) {
   RemoveCanvas();
-  *record = {};
-  CloseWindowHandles();
-  return TRUE;
+  TheWindow = {};
 }
 
-BOOL WINAPI GetWindowRect(HWND window, RECT* rect) {
-  const WindowRecord* record = FindWindowRecord(window);
-  if (record == nullptr || rect == nullptr) return FALSE;
-  *rect = {record->x, record->y, record->x + record->width, record->y + record->height};
-  return TRUE;
-}
-
-// The procedure hears of the new position and size before the call returns,
-// as on Windows. Nothing needs repainting: the next frame draws it all.
-BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+WindowPlace* FindWindowPlace(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
-  if (record == nullptr || width < 0 || height < 0) return FALSE;
-  const bool moved = record->x != x || record->y != y;
-  const bool resized = record->width != width || record->height != height;
-  record->x = x;
-  record->y = y;
-  record->width = width;
-  record->height = height;
+  return record != nullptr ? &record->place : nullptr;
+}
+
+// A canvas of negative size has no meaning.
+bool PlaceLayerWindow(HWND, int x, int y, int width, int height) {
+  if (width < 0 || height < 0) return false;
   PlaceCanvas(x, y, width, height);
-  if (moved) SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
-  if (resized) SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-  return TRUE;
+  return true;
 }
 
-// Nonzero when the window was shown before the call.
-BOOL WINAPI ShowWindow(HWND window, int command) {
-  WindowRecord* record = FindWindowRecord(window);
-  if (record == nullptr) return FALSE;
-  const bool wasShown = record->shown;
-  const bool show = command != SW_HIDE;  // every other command shows
-  if (show == wasShown) return wasShown ? TRUE : FALSE;
-  SendToWindow(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-  record = FindWindowRecord(window);
-  if (record == nullptr) return wasShown ? TRUE : FALSE;
-  record->shown = show;
-  ShowCanvas(show);
-  return wasShown ? TRUE : FALSE;
-}
+void ShowLayerWindow(HWND, bool show) { ShowCanvas(show); }
 
 // The one canvas is in front of everything but the message boxes.
 BOOL WINAPI SetForegroundWindow(HWND window) { return FindWindowRecord(window) != nullptr ? TRUE : FALSE; }

@@ -2,15 +2,11 @@
 // element placed in the page, which stands for the screen.
 #pragma once
 
-#include "platform/stand_in/stand_in.h"
+#include "platform/shared/shared_layer.h"
 #include "platform/win32_subset.h"
 
 struct WindowRecord {
-  int x;  // in page pixels; the outer and the client rectangle are the same
-  int y;
-  int width;
-  int height;
-  bool shown;
+  WindowPlace place;  // in page pixels; the outer and the client rectangle are the same
   bool hasPixelFormat;  // the canvas has its GL context
 };
 

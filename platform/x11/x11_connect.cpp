@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/printable_text.h"
+
 constexpr const char* kAdvice = "set DISPLAY to a running X server, e.g. DISPLAY=:0";
 // A refusal's reason is a line or two; a server may send far more.
 constexpr size_t kMostReasonCharacters = 300;
@@ -22,12 +24,8 @@ static std::string Printable(const char* text, size_t length) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
       if (!shown.empty() && shown.back() != ' ') shown += ' ';
-    } else if (c < 0x20 || c >= 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      shown += escaped;
     } else {
-      shown += static_cast<char>(c);
+      AppendPrintable(shown, c, HexCase::Upper);
     }
   }
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();

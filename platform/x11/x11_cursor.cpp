@@ -10,7 +10,7 @@ static Cursor BlankCursor = None;
 
 // Made once, from a one-pixel bitmap whose mask shows nothing; the bitmap
 // is freed at once, the cursor keeps what it needs.
-static Cursor TheBlankCursor() {
+Cursor TheBlankCursor() {
   if (BlankCursor != None) return BlankCursor;
   static const char noBits[1] = {0};
   const Pixmap bitmap = XCreateBitmapFromData(X11.display, X11.root, noBits, 1, 1);

@@ -6,3 +6,6 @@
 
 // Gives a new X window the pointer the count asks for.
 void ApplyCursorVisibility(Window xWindow);
+
+// The pointer that shows nothing, made on first use and kept.
+Cursor TheBlankCursor();

@@ -8,19 +8,15 @@
 // The program makes one context for each window it opens and deletes it
 // before the window, so there is never more than one.
 struct ContextRecord {
-  bool inUse;
-  uintptr_t handle;
   GLXContext context;
   int pixelFormat;  // a context can only be made current on a window of this format
 };
 
 static ContextRecord TheContext;
-static uintptr_t NextContextHandle = 0x100000;
-static uintptr_t CurrentContextHandle = 0;
+static HGLRC CurrentContext = nullptr;
 
 static ContextRecord* FindContextRecord(HGLRC renderContext) {
-  const uintptr_t handle = reinterpret_cast<uintptr_t>(renderContext);
-  return TheContext.inUse && handle != 0 && TheContext.handle == handle ? &TheContext : nullptr;
+  return IsTheContext(renderContext) ? &TheContext : nullptr;
 }
 
 int WINAPI ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor) {
@@ -46,15 +42,15 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext) {
   const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
   if (window == nullptr || window->pixelFormat == 0) return nullptr;
   const GLXFBConfig config = PixelFormatConfig(window->pixelFormat);
-  if (TheContext.inUse || config == nullptr) return nullptr;
+  if (HasContext() || config == nullptr) return nullptr;
   const unsigned long mark = X11RequestMark();
   const GLXContext context = glXCreateNewContext(X11.display, config, GLX_RGBA_TYPE, nullptr, True);
   if (!X11SucceededSince(mark) || context == nullptr) {
     if (context != nullptr) glXDestroyContext(X11.display, context);
     return nullptr;
   }
-  TheContext = {true, NextContextHandle++, context, window->pixelFormat};
-  return reinterpret_cast<HGLRC>(TheContext.handle);
+  TheContext = {context, window->pixelFormat};
+  return OpenContextHandle();
 }
 
 // With no context, whatever is current stops being current, and the device
@@ -62,15 +58,15 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext) {
 BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
   if (X11.display == nullptr) return FALSE;
   if (renderContext == nullptr) {
-    if (CurrentContextHandle != 0 && !glXMakeCurrent(X11.display, None, nullptr)) return FALSE;
-    CurrentContextHandle = 0;
+    if (CurrentContext != nullptr && !glXMakeCurrent(X11.display, None, nullptr)) return FALSE;
+    CurrentContext = nullptr;
     return TRUE;
   }
   const ContextRecord* context = FindContextRecord(renderContext);
   const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
   if (context == nullptr || window == nullptr || window->pixelFormat != context->pixelFormat) return FALSE;
   if (!glXMakeCurrent(X11.display, window->xWindow, context->context)) return FALSE;
-  CurrentContextHandle = context->handle;
+  CurrentContext = renderContext;
   return TRUE;
 }
 
@@ -78,13 +74,14 @@ BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC renderContext) {
 BOOL WINAPI wglDeleteContext(HGLRC renderContext) {
   ContextRecord* record = FindContextRecord(renderContext);
   if (record == nullptr) return FALSE;
-  if (CurrentContextHandle == record->handle) {
+  if (CurrentContext == renderContext) {
     glXMakeCurrent(X11.display, None, nullptr);
-    CurrentContextHandle = 0;
+    CurrentContext = nullptr;
   }
   glXDestroyContext(X11.display, record->context);
   XFlush(X11.display);
   *record = {};
+  CloseContextHandle();
   return TRUE;
 }
 

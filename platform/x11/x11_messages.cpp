@@ -62,7 +62,7 @@ static void TranslateKeyEvent(HWND window, XKeyEvent& key, UINT message) {
 // server's answer is where the window is now, after every move asked so far.
 static void TakeInPosition(WindowRecord& record) {
   Window child = None;
-  XTranslateCoordinates(X11.display, record.xWindow, X11.root, 0, 0, &record.x, &record.y, &child);
+  XTranslateCoordinates(X11.display, record.xWindow, X11.root, 0, 0, &record.place.x, &record.place.y, &child);
 }
 
 // Focus that moves within the window, or to the pointer's window, does not
@@ -80,10 +80,10 @@ static void TranslateEvent(XEvent& event) {
   switch (event.type) {
     case ConfigureNotify:
       TakeInPosition(*record);
-      if (event.xconfigure.width != record->width || event.xconfigure.height != record->height) {
-        record->width = event.xconfigure.width;
-        record->height = event.xconfigure.height;
-        PostToQueue(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(record->width, record->height));
+      if (event.xconfigure.width != record->place.width || event.xconfigure.height != record->place.height) {
+        record->place.width = event.xconfigure.width;
+        record->place.height = event.xconfigure.height;
+        PostToQueue(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(record->place.width, record->place.height));
       }
       break;
     case ClientMessage:

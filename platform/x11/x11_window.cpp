@@ -1,6 +1,6 @@
-// The top-level X window standing for the program's window: creation,
-// destruction, the rectangle, moving, showing, raising and the keyboard
-// focus.
+// The top-level X window standing for the program's window: creation, the X
+// side of destroying, moving and showing it (the shared piece does the
+// rest), raising and the keyboard focus.
 #include "platform/x11/x11_window.h"
 
 #include <X11/Xutil.h>
@@ -55,10 +55,10 @@ static void SetWindowManagerHints(WindowRecord& record) {
 
   XSizeHints sizeHints = {};
   sizeHints.flags = USPosition | USSize | PPosition | PSize;
-  sizeHints.x = record.x;
-  sizeHints.y = record.y;
-  sizeHints.width = static_cast<int>(XExtent(record.width));
-  sizeHints.height = static_cast<int>(XExtent(record.height));
+  sizeHints.x = record.place.x;
+  sizeHints.y = record.place.y;
+  sizeHints.width = static_cast<int>(XExtent(record.place.width));
+  sizeHints.height = static_cast<int>(XExtent(record.place.height));
   XSetWMNormalHints(X11.display, record.xWindow, &sizeHints);
 
   XWMHints wmHints = {};
@@ -99,8 +99,9 @@ static bool MakeXWindow(WindowRecord& record, VisualID visualId) {
     attributes.colormap = colormap;
     valueMask |= CWColormap;
   }
-  const Window xWindow = XCreateWindow(X11.display, X11.root, record.x, record.y, XExtent(record.width),
-                                       XExtent(record.height), 0, depth, InputOutput, visual, valueMask, &attributes);
+  const Window xWindow =
+      XCreateWindow(X11.display, X11.root, record.place.x, record.place.y, XExtent(record.place.width),
+                    XExtent(record.place.height), 0, depth, InputOutput, visual, valueMask, &attributes);
   record.xWindow = xWindow;
   record.colormap = colormap;
   record.visualId = visualId;
@@ -156,7 +157,7 @@ bool RecreateXWindow(WindowRecord& record, VisualID visualId) {
   // The old window goes first, so that there is never more than one.
   DropXWindow(record);
   if (!MakeXWindow(record, visualId)) return false;
-  if (record.shown) MapAndWait(record);
+  if (record.place.shown) MapAndWait(record);
   return true;
 }
 
@@ -179,10 +180,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
   record->style = style;
   std::snprintf(record->className, sizeof record->className, "%s", className);
   std::snprintf(record->title, sizeof record->title, "%s", windowName != nullptr ? windowName : "");
-  record->x = x;
-  record->y = y;
-  record->width = width;
-  record->height = height;
+  record->place = {x, y, width, height, false};
   if (!MakeXWindow(*record, DefaultWindowVisual())) {
     *record = {};
     return nullptr;
@@ -190,58 +188,31 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD st
   return SendCreationMessages(OpenWindowHandles(procedure), x, y, width, height);
 }
 
-BOOL WINAPI DestroyWindow(HWND window) {
-  if (FindWindowRecord(window) == nullptr) return FALSE;
-  SendToWindow(window, WM_DESTROY, 0, 0);
-  WindowRecord* record = FindWindowRecord(window);  // unless the procedure destroyed it already
-  if (record == nullptr) return TRUE;
-  DropXWindow(*record);
-  *record = {};
-  CloseWindowHandles();
+// What is still queued for the window goes with it.
+void DropLayerWindow(HWND window) {
+  DropXWindow(TheWindow);
+  TheWindow = {};
   RemoveQueuedMessages(window);
   if (FocusWindow == window) FocusWindow = nullptr;
-  return TRUE;
 }
 
 // The record follows every move, the program's own and those the server
 // reports, so the rectangle costs no round trip in each frame.
-BOOL WINAPI GetWindowRect(HWND window, RECT* rect) {
-  const WindowRecord* record = FindWindowRecord(window);
-  if (record == nullptr || rect == nullptr) return FALSE;
-  *rect = {record->x, record->y, record->x + record->width, record->y + record->height};
-  return TRUE;
+WindowPlace* FindWindowPlace(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record != nullptr ? &record->place : nullptr;
 }
 
-// The procedure hears of the new position and size before the call returns,
-// as on Windows; the server's own report of the change then finds nothing
-// new. Nothing needs repainting: the next frame draws the whole window.
-BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
-  WindowRecord* record = FindWindowRecord(window);
-  if (record == nullptr) return FALSE;
-  XMoveResizeWindow(X11.display, record->xWindow, x, y, XExtent(width), XExtent(height));
+// The record takes the new rectangle at once, so the server's own report of
+// the change then finds nothing new.
+bool PlaceLayerWindow(HWND window, int x, int y, int width, int height) {
+  XMoveResizeWindow(X11.display, FindWindowRecord(window)->xWindow, x, y, XExtent(width), XExtent(height));
   XFlush(X11.display);
-  const bool moved = record->x != x || record->y != y;
-  const bool resized = record->width != width || record->height != height;
-  record->x = x;
-  record->y = y;
-  record->width = width;
-  record->height = height;
-  if (moved) SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
-  if (resized) SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-  return TRUE;
+  return true;
 }
 
-// Nonzero when the window was shown before the call.
-BOOL WINAPI ShowWindow(HWND window, int command) {
+void ShowLayerWindow(HWND window, bool show) {
   WindowRecord* record = FindWindowRecord(window);
-  if (record == nullptr) return FALSE;
-  const bool wasShown = record->shown;
-  const bool show = command != SW_HIDE;  // every other command shows
-  if (show == wasShown) return wasShown ? TRUE : FALSE;
-  SendToWindow(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-  record = FindWindowRecord(window);
-  if (record == nullptr) return wasShown ? TRUE : FALSE;
-  record->shown = show;
   if (show) {
     MapAndWait(*record);
   } else {
@@ -249,7 +220,6 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     XFlush(X11.display);
     record->mapped = false;
   }
-  return wasShown ? TRUE : FALSE;
 }
 
 // Raised above the other windows, and the window manager, where there is

@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/stand_in/stand_in.h"
+#include "platform/shared/shared_layer.h"
 #include "platform/win32_subset.h"
 
 constexpr int kMaxTitleLength = 255;
@@ -16,14 +16,10 @@ struct WindowRecord {
   Window xWindow;
   Colormap colormap;  // made for the window's visual, or None for the screen's own
   VisualID visualId;
-  int x;  // the outer rectangle last asked for or reported by the server
-  int y;
-  int width;
-  int height;
-  bool shown;       // asked to be shown by ShowWindow
-  bool mapped;      // shown, as the server last reported
-  bool active;      // holding the keyboard focus, as the server last reported
-  int pixelFormat;  // 0 until SetPixelFormat
+  WindowPlace place;  // the outer rectangle last asked for or reported by the server
+  bool mapped;        // shown, as the server last reported
+  bool active;        // holding the keyboard focus, as the server last reported
+  int pixelFormat;    // 0 until SetPixelFormat
 };
 
 extern WindowRecord TheWindow;  // as good as empty while there is no window

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/cursor_mapping.h"
 #include "app/display_scale.h"
 #include "app/frame_state.h"
 #include "platform/render_window.h"

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/window_placement.h"
 #include "raster/framebuffer.h"
 #include "tools/render/image_files.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/frame_state.h"
 #include "app/scene.h"
+#include "app/window_placement.h"
 #include "raster/framebuffer.h"
 #include "tools/render/render_options.h"
 

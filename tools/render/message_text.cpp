@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/printable_text.h"
+
 // Long enough for any sensible path, short enough to keep the line readable.
 constexpr size_t kMaxQuotedCharacters = 160;
 
@@ -13,14 +15,7 @@ std::string QuoteForMessage(const std::string& text) {
       quoted += "...";
       break;
     }
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c >= 0x7f) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02x", c);
-      quoted += escape;
-    } else {
-      quoted += static_cast<char>(c);
-    }
+    AppendPrintable(quoted, static_cast<unsigned char>(text[i]), HexCase::Lower);
   }
   return quoted + "'";
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/window_placement.h"
 #include "raster/framebuffer.h"
 #include "tools/render/message_text.h"
 

@@ -2,7 +2,7 @@
 // our own, since neither X nor the page has such a notion.
 #include <cstring>
 
-#include "platform/stand_in/stand_in.h"
+#include "platform/shared/shared_layer.h"
 
 // The program registers its one class at every opening and unregisters it
 // at every closing, so there is never more than one.

@@ -1,8 +1,11 @@
 // The window's handles and procedure, the same in both layers: sending it a
-// message, and its own device context.
-#include "platform/stand_in/stand_in.h"
+// message, the messages of its making and destroying, and its own device
+// context.
+#include "platform/shared/shared_layer.h"
 
-struct WindowHandles {
+// What the layer has given out for its one window. (The program's own
+// WindowHandles, its set of held handles, is linked into the same executable.)
+struct IssuedWindowHandles {
   bool inUse;
   uintptr_t handle;
   uintptr_t deviceContextHandle;
@@ -11,7 +14,7 @@ struct WindowHandles {
 
 constexpr LRESULT kCreationRefused = -1;
 
-static WindowHandles TheHandles;
+static IssuedWindowHandles TheHandles;
 static uintptr_t NextHandle = 0x1000;
 
 HWND OpenWindowHandles(WNDPROC procedure) {
@@ -53,6 +56,17 @@ HWND SendCreationMessages(HWND window, int x, int y, int width, int height) {
   SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
   SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
   return IsTheWindow(window) ? window : nullptr;
+}
+
+// The procedure may destroy the window itself when it hears WM_DESTROY;
+// then there is nothing left to drop.
+BOOL WINAPI DestroyWindow(HWND window) {
+  if (!IsTheWindow(window)) return FALSE;
+  SendToWindow(window, WM_DESTROY, 0, 0);
+  if (!IsTheWindow(window)) return TRUE;
+  DropLayerWindow(window);
+  CloseWindowHandles();
+  return TRUE;
 }
 
 // Every window has its own device context (class style CS_OWNDC), which

@@ -1,7 +1,7 @@
 // The message calls that need no window system: the quit message, and
 // handing a message to its window's procedure. Each layer's PeekMessageA
 // takes the quit message once its own queue is empty.
-#include "platform/stand_in/stand_in.h"
+#include "platform/shared/shared_layer.h"
 
 static bool QuitPosted = false;
 static int QuitCode = 0;

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The sides check against includes planted in the build's own files.
+
+Each case adds one include line to one file, in memory only, and runs the
+check on the build's lists: a crossing must fail it with the file, the line
+and the rule, and an include that stays on its side must not. Then files the
+build is made to compile as well: one of a sided folder on no side must fail
+it.
+
+    check_sides_test.py SIDES_FOLDER
+"""
+
+import os
+import sys
+
+# Imported from beside this file, and with no compiled copy left in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_sides  # noqa: E402
+
+# (what is planted, file, include line, the start of the one problem, or
+# None where the include is allowed)
+CASES = [
+    ("core includes the Windows declarations", "geometry/rotate_point.cpp",
+     '#include "platform/windows_api.h"',
+     "includes platform/windows_api.h, on the side declarations; the side core may include only core"),
+    ("the X11 layer includes the frame state", "platform/x11/x11_input.cpp",
+     '#include "app/frame_state.h"',
+     "includes app/frame_state.h, on the side core; the side x11-layer may include only"),
+    ("a core header includes the program's input", "raster/framebuffer.h",
+     '#include "app/input.h"', "includes app/input.h, on the side program"),
+    ("the declarations include the framebuffer", "platform/gl_api.h",
+     '#include "raster/framebuffer.h"', "includes raster/framebuffer.h, on the side core"),
+    ("the program includes the X11 layer", "app/input.cpp",
+     '#include "platform/x11/x11_window.h"', "includes platform/x11/x11_window.h, on the side x11-layer"),
+    ("the renderer includes the program", "tools/render/image_files.cpp",
+     '#include "platform/render_window.h"', "includes platform/render_window.h, on the side program"),
+    ("the shared layer includes the X11 layer", "platform/shared/shared_window.cpp",
+     '#include "platform/x11/x11_display.h"', "includes platform/x11/x11_display.h, on the side x11-layer"),
+    ("the recording platform includes the program", "tests/recording_platform/recorder.cpp",
+     '#include "app/input.h"', "includes app/input.h, on the side program"),
+    ("the core includes the printable text", "text/labels.cpp",
+     '#include "text/printable_text.h"', "includes text/printable_text.h, on the side printable-text"),
+    ("the X11 layer includes the core by angle brackets", "platform/x11/x11_keys.cpp",
+     "#include <app/scene.h>", "includes app/scene.h, on the side core"),
+    ("the core includes a test's header", "raster/line.cpp",
+     '#include "tests/raster/frame_fixture.h"', "includes tests/raster/frame_fixture.h, on no side"),
+    ("the X11 layer names a header beside it", "platform/x11/x11_keys.cpp",
+     '#include "../../app/frame_state.h"', "includes app/frame_state.h, on the side core"),
+    ("the program includes the core", "app/input.cpp", '#include "geometry/rotate_point.h"', None),
+    ("the program includes the declarations", "raster/present.cpp", '#include "platform/gl_api.h"', None),
+    ("the renderer includes the printable text", "tools/render/image_files.cpp",
+     '#include "text/printable_text.h"', None),
+    ("the X11 layer includes the shared layer", "platform/x11/x11_keys.cpp",
+     '#include "platform/shared/shared_layer.h"', None),
+    ("a system header", "geometry/rotate_point.cpp", "#include <cmath>", None),
+]
+
+
+# (what is added, a file the build is made to compile as well, whether that
+# must fail the check)
+COMPILED_CASES = [
+    ("a library without a side in the X11 layer's folder", "platform/x11/x11_unlisted.cpp", True),
+    ("a core file compiled into another target as well", "geometry/rotate_point.cpp", False),
+    ("a tool outside the program's folders", "tools/maths/unlisted_tool.cpp", False),
+]
+
+
+def planted_line_number(folders, path):
+    """The number the planted line gets: the one after the file's last."""
+    root, _, _ = check_sides.read_side_lists(folders)
+    with open(os.path.join(root, path), encoding="utf-8") as source:
+        return len(source.read().split("\n")) + 1
+
+
+def main(arguments):
+    folders = arguments[:1]
+    unplanted, _ = check_sides.check(folders)
+    if unplanted:
+        print("the build itself crosses a side, so no planted case can be told apart:")
+        print("\n".join(unplanted))
+        return 1
+    failures = 0
+    for name, path, line, expected in CASES:
+        problems, _ = check_sides.check(folders, {path: [line]})
+        if expected is None:
+            right = problems == []
+        else:
+            prefix = "%s:%d: " % (path, planted_line_number(folders, path))
+            right = len(problems) == 1 and problems[0].startswith(prefix) and expected in problems[0]
+        if not right:
+            failures += 1
+            print("FAILED %s: %s in %s gave %s" % (name, line, path, problems or "no problem"))
+    for name, path, fails in COMPILED_CASES:
+        problems, _ = check_sides.check(folders, also_compiled=[path])
+        right = (len(problems) == 1 and problems[0].startswith(path + ": compiled, but on no side")
+                 if fails else problems == [])
+        if not right:
+            failures += 1
+            print("FAILED %s: %s gave %s" % (name, path, problems or "no problem"))
+    cases = len(CASES) + len(COMPILED_CASES)
+    print("%d of %d planted includes and compiled files judged right" % (cases - failures, cases))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
