@@ -44,7 +44,7 @@ CASES = [
     ("the X11 layer includes the core by angle brackets", "platform/x11/x11_keys.cpp",
      "#include <app/scene.h>", "includes app/scene.h, on the side core"),
     ("the core includes a test's header", "raster/line.cpp",
-     '#include "tests/raster/frame_fixture.h"', "includes tests/raster/frame_fixture.h, on no side"),
+     '#include "tests/support/frame_fixture.h"', "includes tests/support/frame_fixture.h, on no side"),
     ("the X11 layer names a header beside it", "platform/x11/x11_keys.cpp",
      '#include "../../app/frame_state.h"', "includes app/frame_state.h, on the side core"),
     ("the program includes the core", "app/input.cpp", '#include "geometry/rotate_point.h"', None),
