@@ -67,7 +67,7 @@ TEST_F(RenderFilesTest, AFailureWhilePlacingPutsBackWhatWasThere) {
   std::string error;
   EXPECT_FALSE(CommitOutputs(error));
   EXPECT_NE(error.find("/c'"), std::string::npos) << error;
-  DiscardOutputs();
+  EXPECT_EQ(DiscardOutputs(), "");
   EXPECT_EQ(WorkFile("a"), "OLD A");
   EXPECT_EQ(ModeOf(WorkPath("a")) & 07777, 0600u);
   EXPECT_EQ(ListFolder(work_), (std::vector<std::string>{"a", "c"}));

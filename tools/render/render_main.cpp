@@ -95,11 +95,12 @@ int main(int argc, char** argv) {
   const bool written = RenderFrames(options, error);
   FreeBuffers();
   if (written) return 0;
-  DiscardOutputs();
+  const std::string remains = DiscardOutputs();
   if (const int signal = StopSignal(); signal != 0) {
-    ReportError("stopped by signal " + std::to_string(signal) + "; no file was written or changed");
+    ReportError("stopped by signal " + std::to_string(signal) + "; " +
+                (remains.empty() ? "no file was written or changed" : remains));
     return 128 + signal;
   }
-  ReportError(error);
+  ReportError(remains.empty() ? error : error + "; " + remains);
   return kFailureStatus;
 }
