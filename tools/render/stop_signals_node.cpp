@@ -11,18 +11,23 @@ constexpr double kEventLoopIntervalMs = 50;
 
 EM_JS(void, ListenForStopSignals, (), {
   Module.kytcubeStopSignal = 0;
-  [ [ "SIGINT", 2 ], [ "SIGTERM", 15 ], [ "SIGHUP", 1 ] ].forEach(([ name, number ]) = > {
+  var numbers = {SIGHUP : 1, SIGINT : 2, SIGTERM : 15};
+  Object.keys(numbers).forEach(function(name) {
     process.on(
-        name, () = > { Module.kytcubeStopSignal = number; });
+        name, function() { Module.kytcubeStopSignal = numbers[name]; });
   });
 });
 
 EM_JS(int, NotedStopSignal, (), { return Module.kytcubeStopSignal; });
 
-void CatchStopSignals() { ListenForStopSignals(); }
+static double lastRun = 0;
+
+void CatchStopSignals() {
+  ListenForStopSignals();
+  lastRun = emscripten_get_now();
+}
 
 int StopSignal() {
-  static double lastRun = 0;
   if (emscripten_get_now() - lastRun >= kEventLoopIntervalMs) {
     emscripten_sleep(0);
     lastRun = emscripten_get_now();
