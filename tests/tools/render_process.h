@@ -39,7 +39,7 @@ ProcessResult RunRender(const std::vector<std::string>& arguments, const std::st
 
 // A bash script run in `workDir` with the renderer as $R, and as $FAULTS
 // the library that makes its file operations fail when preloaded
-// (render_faults.cpp), a sanitizer build allowing that.
+// (render_faults.c), a sanitizer build allowing that.
 ProcessResult RunRenderScript(const std::string& script, const std::string& workDir, const std::string& captureDir);
 StartedProgram StartRenderScript(const std::string& script, const std::string& workDir, const std::string& captureDir);
 

@@ -61,10 +61,13 @@ static void SetErrnoFromSystem() {
                                                                               : EIO;
 }
 
-// The C runtime has no errno for a full disk and says EINVAL; the system's
-// own code tells.
+// The C runtime has no errno for a full disk and says EINVAL: after a
+// failed write with the system's code for a full disk, or with none at all
+// when the system took only part of the data, as it does when the disk
+// fills up.
 int WriteErrorNumber(int errorNumber) {
-  return (errorNumber == EINVAL || errorNumber == 0) && IsDiskFull(GetLastError()) ? ENOSPC : errorNumber;
+  const DWORD error = GetLastError();
+  return errorNumber == EINVAL && (IsDiskFull(error) || error == ERROR_SUCCESS) ? ENOSPC : errorNumber;
 }
 
 std::string FolderOf(const std::string& path) {
