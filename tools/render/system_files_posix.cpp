@@ -163,9 +163,12 @@ bool IdentifyFile(const std::string& path, FileIdentity& identity) {
 
 bool IsSameFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.file == b.file; }
 
-// The reasons link() gives on a file system that has no hard links.
+// The reasons link() gives on a file system that has no hard links, and
+// EMLINK, which the web build's C library, without link(), gives always
+// (elsewhere it means a file with all the links it can have, which a move
+// serves as well).
 static bool CannotLink(int errorNumber) {
-  return errorNumber == EPERM || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS;
+  return errorNumber == EPERM || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS || errorNumber == EMLINK;
 }
 
 // A second hard link leaves the file where it is; a file system without
