@@ -68,25 +68,28 @@ render --format raw --out keep.png || fail "replacing a read-only file failed: $
 [[ $(stat -c %a keep.png) == 444 ]] || fail "keep.png lost its read-only attribute: $(stat -c %a keep.png)"
 [[ $(listing) == "keep.png " ]] || fail "replacing a read-only file left: $(listing)"
 
-# The old file is moved aside, then the move of the new one fails: the old
-# one must come back, still read-only. The file server makes the renames, so
-# it is started anew with the fault library, failing the first move onto
-# moved.png.
+# Two read-only targets: the first is replaced, then the move of the
+# second fails after its old file was moved aside. Both old files must come
+# back, still read-only, the first over the new file, read-only too. The
+# file server makes the renames, so it is started anew with the fault
+# library, failing the first move onto moved2.png.
 if [[ -n $server_faults ]]; then
   mkdir "$work/moved" && cd "$work/moved"
-  echo OLD >moved.png
-  chmod a-w moved.png
+  echo OLD1 >moved1.png
+  echo OLD2 >moved2.png
+  chmod a-w moved1.png moved2.png
   timeout 30 wineserver -k || true
-  LD_PRELOAD=$server_faults KYTCUBE_FAULT_RENAME_TO=moved.png KYTCUBE_FAULT_ONCE=$work/moved.failed \
+  LD_PRELOAD=$server_faults KYTCUBE_FAULT_RENAME_TO=moved2.png KYTCUBE_FAULT_ONCE=$work/moved.failed \
     timeout 30 wineserver -p 2>/dev/null
   status=0
-  render --format raw --out moved.png || status=$?
+  render --count 2 --format raw --out 'moved%d.png' || status=$?
   timeout 30 wineserver -k || true
   [[ -e $work/moved.failed ]] || fail "the file server's fault never fired"
   [[ $status -eq 2 ]] || fail "a run whose last move failed exited with $status, not 2"
-  [[ $(message) == "kytcube-render: cannot write 'moved.png' ("* ]] || fail "the failed move said: $(message)"
-  [[ $(cat moved.png) == OLD && $(stat -c %a moved.png) == 444 ]] || fail "the file moved aside did not come back"
-  [[ $(listing) == "moved.png " ]] || fail "the failed move left: $(listing)"
+  [[ $(message) == "kytcube-render: cannot write 'moved2.png' ("* ]] || fail "the failed move said: $(message)"
+  [[ $(cat moved1.png moved2.png) == $'OLD1\nOLD2' ]] || fail "the old files did not come back"
+  [[ $(stat -c %a moved1.png moved2.png | tr '\n' ' ') == "444 444 " ]] || fail "the old files lost their read-only attribute"
+  [[ $(listing) == "moved1.png moved2.png " ]] || fail "the failed move left: $(listing)"
 fi
 
 # A full disk: a file system of 100 KB, which only root can mount.
