@@ -90,6 +90,8 @@ if [[ -n $server_faults ]]; then
   [[ $(cat moved1.png moved2.png) == $'OLD1\nOLD2' ]] || fail "the old files did not come back"
   [[ $(stat -c %a moved1.png moved2.png | tr '\n' ' ') == "444 444 " ]] || fail "the old files lost their read-only attribute"
   [[ $(listing) == "moved1.png moved2.png " ]] || fail "the failed move left: $(listing)"
+else
+  echo "the failing move is not tried: no fault library for the file server"
 fi
 
 # A full disk: a file system of 100 KB, which only root can mount.
