@@ -310,6 +310,27 @@ TEST_F(RenderFilesTest, OddTargetsAndRunsKeepTheirPromises) {
   }
 }
 
+// The real thing the fault library stands for above: a target that is a
+// mount point cannot be replaced. In a mount namespace of its own, so that
+// the mount never shows outside the test.
+TEST_F(RenderFilesTest, AMountedTargetFailsTheRunAndTheOthersAreTakenBack) {
+  if (RunProgram({"unshare", "-m", "--propagation", "private", "true"}, work_, capture_).exitStatus != 0) {
+    GTEST_SKIP() << "a mount namespace of its own needs root (unshare -m failed)";
+  }
+  std::filesystem::create_directory(WorkPath("inside"));
+  const ProcessResult result = RunRenderScript(
+      "echo OLD1 >t1.txt; echo OLD2 >t2.txt; echo OLD3 >t3.txt; echo MOUNTED >../mounted\n"
+      "exec unshare -m --propagation private bash -c '\n"
+      "  mount --bind ../mounted t3.txt || exit 99\n"
+      "  \"$0\" --count 3 --format vertices --out t%d.txt; status=$?\n"
+      "  cat t1.txt t2.txt t3.txt; ls -A; exit $status' \"$R\"",
+      work_ + "/inside", capture_);
+  EXPECT_EQ(result.exitStatus, 2) << result.err;
+  EXPECT_EQ(result.out, "OLD1\nOLD2\nMOUNTED\nt1.txt\nt2.txt\nt3.txt\n");
+  ExpectOneMessageLine(result);
+  EXPECT_NE(result.err.find("cannot write 't3.txt' (Device or resource busy)\n"), std::string::npos) << result.err;
+}
+
 // Two runs write the same targets; B fails at its last target, A succeeds.
 // Whichever order their steps take, every target ends with A's file: B's
 // undo takes back only the files that are still its own. First B is held
