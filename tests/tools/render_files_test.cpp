@@ -334,49 +334,63 @@ TEST_F(RenderFilesTest, AMountedTargetFailsTheRunAndTheOthersAreTakenBack) {
 // Two runs write the same targets; B fails at its last target, A succeeds.
 // Whichever order their steps take, every target ends with A's file: B's
 // undo takes back only the files that are still its own. First B is held
-// between its failure and its undo while A runs whole, then both run free.
+// between its failure and its undo while A runs whole, then both run free;
+// each over old files and over none.
 TEST_F(RenderFilesTest, AFailedRunNeverUndoesAConcurrentRunThatSucceeded) {
   constexpr int kTargets = 400;
-  const std::string runA = "exec \"$R\" --count 400 --format vertices --out 't%d.txt'";
-  // With a hold, B waits at its failure until the file `hold` exists.
-  const auto runB = [](const std::string& hold) {
-    return "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_RENAME_TO=t401.txt " +
-           (hold.empty() ? std::string() : "KYTCUBE_FAULT_HOLD='" + hold + "' ") +
-           "exec \"$R\" --count 401 --mouse 0,0 --format vertices --out 't%d.txt'";
+  const std::string count = std::to_string(kTargets);
+  const std::string runA = "exec \"$R\" --count " + count + " --format vertices --out 't%d.txt'";
+  // B has one target more, its last, where it fails; with a hold it waits
+  // there until the file `hold` exists.
+  const std::string last = std::to_string(kTargets + 1);
+  const auto runB = [&last](const std::string& hold) {
+    return "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_RENAME_TO=t" + last + ".txt " +
+           (hold.empty() ? std::string() : "KYTCUBE_FAULT_HOLD='" + hold + "' ") + "exec \"$R\" --count " + last +
+           " --mouse 0,0 --format vertices --out 't%d.txt'";
   };
   const std::string expected = MakeWorkDirectory("kytcube-render-expected");
   const std::string captureB = MakeWorkDirectory("kytcube-render-test");
   ASSERT_EQ(RunRenderScript(runA, expected, capture_).exitStatus, 0);
 
   for (const bool held : {true, false}) {
-    SCOPED_TRACE(held ? "B held before its undo" : "both free");
-    for (int i = 1; i <= kTargets; ++i) WriteWholeFile(WorkPath("t" + std::to_string(i) + ".txt"), "OLD");
-    const std::string hold = captureB + "/go";
-    const StartedProgram b = StartRenderScript(runB(held ? hold : ""), work_, captureB);
-    if (held) {
-      for (int wait = 0; wait < 20000 && !std::filesystem::exists(hold + ".held"); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(held ? "B held before its undo" : "both free") +
+                   (existing ? ", over old files" : ", new files"));
+      for (int i = 1; i <= kTargets; ++i) {
+        const std::string name = WorkPath("t" + std::to_string(i) + ".txt");
+        if (existing) {
+          WriteWholeFile(name, "OLD");
+        } else {
+          std::filesystem::remove(name);
+        }
       }
+      const std::string hold = captureB + "/go";
+      const StartedProgram b = StartRenderScript(runB(held ? hold : ""), work_, captureB);
+      if (held) {
+        for (int wait = 0; wait < 60000 && !std::filesystem::exists(hold + ".held"); ++wait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+      const ProcessResult a = RunRenderScript(runA, work_, capture_);
+      if (held) WriteWholeFile(hold, "");
+      const ProcessResult failed = WaitForProgram(b);
+      std::filesystem::remove(hold);
+      std::filesystem::remove(hold + ".held");
+      EXPECT_EQ(a.exitStatus, 0) << a.err;
+      EXPECT_EQ(failed.exitStatus, 2);
+      ExpectOneMessageLine(failed);
+      EXPECT_NE(failed.err.find("(Device or resource busy)"), std::string::npos) << failed.err;
+      if (held) {
+        EXPECT_NE(failed.err.find("more were left as another writer changed them"), std::string::npos) << failed.err;
+      }
+      int stale = 0;
+      for (int i = 1; i <= kTargets; ++i) {
+        const std::string name = "t" + std::to_string(i) + ".txt";
+        if (WorkFile(name) != ReadWholeFile(expected + "/" + name)) ++stale;
+      }
+      EXPECT_EQ(stale, 0) << "targets without A's file";
+      EXPECT_EQ(ListFolder(work_).size(), static_cast<size_t>(kTargets));
     }
-    const ProcessResult a = RunRenderScript(runA, work_, capture_);
-    if (held) WriteWholeFile(hold, "");
-    const ProcessResult failed = WaitForProgram(b);
-    std::filesystem::remove(hold);
-    std::filesystem::remove(hold + ".held");
-    EXPECT_EQ(a.exitStatus, 0) << a.err;
-    EXPECT_EQ(failed.exitStatus, 2);
-    ExpectOneMessageLine(failed);
-    EXPECT_NE(failed.err.find("(Device or resource busy)"), std::string::npos) << failed.err;
-    if (held) {
-      EXPECT_NE(failed.err.find("more were left as another writer changed them"), std::string::npos) << failed.err;
-    }
-    int stale = 0;
-    for (int i = 1; i <= kTargets; ++i) {
-      const std::string name = "t" + std::to_string(i) + ".txt";
-      if (WorkFile(name) != ReadWholeFile(expected + "/" + name)) ++stale;
-    }
-    EXPECT_EQ(stale, 0) << "targets without A's file";
-    EXPECT_EQ(ListFolder(work_).size(), static_cast<size_t>(kTargets));
   }
   RemoveWorkDirectory(expected);
   RemoveWorkDirectory(captureB);
