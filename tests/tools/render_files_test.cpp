@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -20,12 +21,6 @@
 namespace {
 
 using RenderFilesTest = RenderTest;
-
-mode_t CurrentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat facts = {};
@@ -67,7 +62,7 @@ TEST_F(RenderFilesTest, AFailureWhilePlacingPutsBackWhatWasThere) {
   std::string error;
   EXPECT_FALSE(CommitOutputs(error));
   EXPECT_NE(error.find("/c'"), std::string::npos) << error;
-  DiscardOutputs();
+  EXPECT_EQ(DiscardOutputs(), "");
   EXPECT_EQ(WorkFile("a"), "OLD A");
   EXPECT_EQ(ModeOf(WorkPath("a")) & 07777, 0600u);
   EXPECT_EQ(ListFolder(work_), (std::vector<std::string>{"a", "c"}));
@@ -88,19 +83,28 @@ TEST_F(RenderFilesTest, AFailureWhilePlacingPutsBackWhatWasThere) {
 }
 
 // A replaced file keeps its permissions; a new one gets what the umask
-// allows, as any other program's new file would.
+// allows, as any other program's new file would. Three umasks, so that no
+// fixed mode can pass for the umask's.
 TEST_F(RenderFilesTest, FilesEndWithTheModeTheyHadOrTheUmasksMode) {
   WriteWholeFile(WorkPath("private.raw"), "old");
   chmod(WorkPath("private.raw").c_str(), 0600);
   WriteWholeFile(WorkPath("shared.raw"), "old");
   chmod(WorkPath("shared.raw").c_str(), 0664);
-  for (const char* name : {"private.raw", "shared.raw", "new.raw"}) {
+  for (const char* name : {"private.raw", "shared.raw"}) {
     ASSERT_EQ(Render({"--format", "raw", "--out", name}).exitStatus, 0) << name;
   }
   EXPECT_EQ(ModeOf(WorkPath("private.raw")) & 07777, 0600u);
   EXPECT_EQ(ModeOf(WorkPath("shared.raw")) & 07777, 0664u);
-  EXPECT_EQ(ModeOf(WorkPath("new.raw")) & 07777, 0666u & ~CurrentUmask());
   EXPECT_EQ(WorkFile("private.raw").size(), 320u * 240 * 3);
+
+  for (const char* mask : {"077", "002", "022"}) {
+    SCOPED_TRACE(std::string("umask ") + mask);
+    const std::string name = std::string("new") + mask + ".raw";
+    const ProcessResult result =
+        RunRenderScript(std::string("umask ") + mask + "; exec \"$R\" --format raw --out " + name, work_, capture_);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(ModeOf(WorkPath(name)) & 07777, 0666u & ~std::strtoul(mask, nullptr, 8));
+  }
 }
 
 // The link stays; the file it points to gets the frame, staged beside it.
@@ -212,6 +216,184 @@ TEST_F(RenderFilesTest, AStopSignalUndoesTheRun) {
     EXPECT_EQ(WorkFile("f1.txt"), "OLD");
     EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"f1.txt"});
   }
+}
+
+// Targets that are not plain files in a plain folder, and runs the system
+// or the parent treats unusually. Each script prints what it finds of the
+// files afterwards; its status is the renderer's.
+TEST_F(RenderFilesTest, OddTargetsAndRunsKeepTheirPromises) {
+  struct OddCase {
+    const char* what;
+    std::string script;
+    int status;
+    const char* shown;
+    const char* message;  // part of the one line on standard error, if any
+  };
+  // The staging folder holds a few frames: the run is under way.
+  const std::string whenStaging =
+      "for i in $(seq 2000); do [[ $(ls -A .kytcube-render-* 2>/dev/null | wc -l) -ge 5 ]] && break; sleep 0.01; "
+      "done\n";
+  const OddCase kCases[] = {
+      {"a descriptor opened for append goes on receiving, after what it had",
+       "printf 'line 1\\nline 2\\n' >build.log\n"
+       "(exec 3>>build.log; \"$R\" --format vertices --out /dev/fd/3 && echo after >&3); status=$?\n"
+       "head -n 3 build.log | cut -c 1-9; tail -n 1 build.log; wc -l <build.log; ls -A; exit $status",
+       0, "line 1\nline 2\n# frame 1\nafter\n362\nbuild.log\n", ""},
+      {"/proc/self/fd/N is the renderer's own descriptor",
+       "(exec 3>out.txt; \"$R\" --format vertices --out /proc/self/fd/3 && echo after >&3); status=$?\n"
+       "head -n 1 out.txt | cut -c 1-9; tail -n 1 out.txt; ls -A; exit $status",
+       0, "# frame 1\nafter\nout.txt\n", ""},
+      {"/dev/stderr appended to a log",
+       "echo old >log.txt\n"
+       "\"$R\" --format vertices --out /dev/stderr 2>>log.txt; status=$?\n"
+       "head -n 2 log.txt | cut -c 1-9; wc -l <log.txt; ls -A; exit $status",
+       0, "old\n# frame 1\n360\nlog.txt\n", ""},
+      {"a hang-up the parent ignores, as nohup does, leaves the run going",
+       ("trap '' HUP\n\"$R\" --count 3000 --format vertices --out 'n%d.txt' & pid=$!\n" + whenStaging +
+        "kill -HUP $pid; wait $pid; status=$?\nls -A | wc -l; exit $status"),
+       0, "3000\n", ""},
+      {"Ctrl-C does not reach a background job of a script",
+       ("\"$R\" --count 3000 --format vertices --out 'n%d.txt' & pid=$!\n" + whenStaging +
+        "kill -INT $pid; wait $pid; status=$?\nls -A | wc -l; exit $status"),
+       0, "3000\n", ""},
+      {"a file-size limit fails the write, not the process",
+       "echo OLD >spin.gif\n"
+       "(ulimit -f 100; exec \"$R\" --count 361 --format gif --out spin.gif); status=$?\n"
+       "cat spin.gif; ls -A; exit $status",
+       2, "OLD\nspin.gif\n", "cannot write 'spin.gif' (File too large)\n"},
+      {"a gif into a full device names it",
+       "ln -s /dev/full full.gif\n\"$R\" --count 2 --format gif --out full.gif; status=$?\nls -A; exit $status", 2,
+       "full.gif\n", "cannot write 'full.gif' (No space left on device); 'full.gif' may already have received part"},
+      {"a FIFO's reader has data when the run is stopped",
+       "mkfifo pipe\ntimeout 60 cat pipe >received &\n"
+       "\"$R\" --count 5000 --format gif --out pipe & pid=$!\n"
+       "for i in $(seq 2000); do [[ -s received ]] && break; sleep 0.01; done\n"
+       "kill -TERM $pid; wait $pid; status=$?; wait\nls -A; exit $status",
+       143, "pipe\nreceived\n", "stopped by signal 15; 'pipe' may already have received part of its output"},
+      {"a current folder deeper than a path can be long",
+       "top=$PWD name=$(printf 'd%.0s' {1..200})\n"
+       "for i in {1..25}; do mkdir \"$name\" && cd \"$name\" || exit 99; done\n"
+       "\"$R\" --format raw --out f.raw; status=$?\n"
+       "stat -c %s f.raw; ls -A; cd \"$top\" && rm -rf \"$name\"; exit $status",
+       0, "230400\nf.raw\n", ""},
+      {"the final swap fails",
+       "echo OLD >keep.txt\n"
+       "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_RENAME_TO=keep.txt \"$R\" --format vertices --out keep.txt; status=$?\n"
+       "cat keep.txt; ls -A; exit $status",
+       2, "OLD\nkeep.txt\n", "cannot write 'keep.txt' (Device or resource busy)\n"},
+      {"no hard links: the old file is moved aside, and then the final move fails",
+       "echo OLD >keep.txt; chmod 640 keep.txt\n"
+       "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_NO_EXCHANGE=1 KYTCUBE_FAULT_LINK=1 KYTCUBE_FAULT_RENAME_TO=keep.txt \\\n"
+       "  \"$R\" --format vertices --out keep.txt; status=$?\n"
+       "cat keep.txt; stat -c %a keep.txt; ls -A; exit $status",
+       2, "OLD\n640\nkeep.txt\n", "cannot write 'keep.txt' (Device or resource busy)\n"},
+      {"no inodes left for a second link: the run fails, the target stays",
+       "echo OLD >keep.txt\n"
+       "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_NO_EXCHANGE=1 KYTCUBE_FAULT_LINK=28 \"$R\" --format vertices --out keep.txt\n"
+       "status=$?; cat keep.txt; ls -A; exit $status",
+       2, "OLD\nkeep.txt\n", "cannot write 'keep.txt' (No space left on device)\n"},
+  };
+  for (const OddCase& odd : kCases) {
+    SCOPED_TRACE(odd.what);
+    const std::string folder = MakeWorkDirectory("kytcube-render-odd");
+    ASSERT_FALSE(folder.empty());
+    const ProcessResult result = RunRenderScript(odd.script, folder, capture_);
+    RemoveWorkDirectory(folder);
+    EXPECT_EQ(result.exitStatus, odd.status) << result.err;
+    EXPECT_EQ(result.out, odd.shown);
+    if (odd.status == 0) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      ExpectOneMessageLine(result);
+      EXPECT_NE(result.err.find(odd.message), std::string::npos) << result.err;
+    }
+  }
+}
+
+// The real thing the fault library stands for above: a target that is a
+// mount point cannot be replaced. In a mount namespace of its own, so that
+// the mount never shows outside the test.
+TEST_F(RenderFilesTest, AMountedTargetFailsTheRunAndTheOthersAreTakenBack) {
+  if (RunProgram({"unshare", "-m", "--propagation", "private", "true"}, work_, capture_).exitStatus != 0) {
+    GTEST_SKIP() << "a mount namespace of its own needs root (unshare -m failed)";
+  }
+  std::filesystem::create_directory(WorkPath("inside"));
+  const ProcessResult result = RunRenderScript(
+      "echo OLD1 >t1.txt; echo OLD2 >t2.txt; echo OLD3 >t3.txt; echo MOUNTED >../mounted\n"
+      "exec unshare -m --propagation private bash -c '\n"
+      "  mount --bind ../mounted t3.txt || exit 99\n"
+      "  \"$0\" --count 3 --format vertices --out t%d.txt; status=$?\n"
+      "  cat t1.txt t2.txt t3.txt; ls -A; exit $status' \"$R\"",
+      work_ + "/inside", capture_);
+  EXPECT_EQ(result.exitStatus, 2) << result.err;
+  EXPECT_EQ(result.out, "OLD1\nOLD2\nMOUNTED\nt1.txt\nt2.txt\nt3.txt\n");
+  ExpectOneMessageLine(result);
+  EXPECT_NE(result.err.find("cannot write 't3.txt' (Device or resource busy)\n"), std::string::npos) << result.err;
+}
+
+// Two runs write the same targets; B fails at its last target, A succeeds.
+// Whichever order their steps take, every target ends with A's file: B's
+// undo takes back only the files that are still its own. First B is held
+// between its failure and its undo while A runs whole, then both run free;
+// each over old files and over none.
+TEST_F(RenderFilesTest, AFailedRunNeverUndoesAConcurrentRunThatSucceeded) {
+  constexpr int kTargets = 400;
+  const std::string count = std::to_string(kTargets);
+  const std::string runA = "exec \"$R\" --count " + count + " --format vertices --out 't%d.txt'";
+  // B has one target more, its last, where it fails; with a hold it waits
+  // there until the file `hold` exists.
+  const std::string last = std::to_string(kTargets + 1);
+  const auto runB = [&last](const std::string& hold) {
+    return "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_RENAME_TO=t" + last + ".txt " +
+           (hold.empty() ? std::string() : "KYTCUBE_FAULT_HOLD='" + hold + "' ") + "exec \"$R\" --count " + last +
+           " --mouse 0,0 --format vertices --out 't%d.txt'";
+  };
+  const std::string expected = MakeWorkDirectory("kytcube-render-expected");
+  const std::string captureB = MakeWorkDirectory("kytcube-render-test");
+  ASSERT_EQ(RunRenderScript(runA, expected, capture_).exitStatus, 0);
+
+  for (const bool held : {true, false}) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(held ? "B held before its undo" : "both free") +
+                   (existing ? ", over old files" : ", new files"));
+      for (int i = 1; i <= kTargets; ++i) {
+        const std::string name = WorkPath("t" + std::to_string(i) + ".txt");
+        if (existing) {
+          WriteWholeFile(name, "OLD");
+        } else {
+          std::filesystem::remove(name);
+        }
+      }
+      const std::string hold = captureB + "/go";
+      const StartedProgram b = StartRenderScript(runB(held ? hold : ""), work_, captureB);
+      if (held) {
+        for (int wait = 0; wait < 60000 && !std::filesystem::exists(hold + ".held"); ++wait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+      const ProcessResult a = RunRenderScript(runA, work_, capture_);
+      if (held) WriteWholeFile(hold, "");
+      const ProcessResult failed = WaitForProgram(b);
+      std::filesystem::remove(hold);
+      std::filesystem::remove(hold + ".held");
+      EXPECT_EQ(a.exitStatus, 0) << a.err;
+      EXPECT_EQ(failed.exitStatus, 2);
+      ExpectOneMessageLine(failed);
+      EXPECT_NE(failed.err.find("(Device or resource busy)"), std::string::npos) << failed.err;
+      if (held) {
+        EXPECT_NE(failed.err.find("more were left as another writer changed them"), std::string::npos) << failed.err;
+      }
+      int stale = 0;
+      for (int i = 1; i <= kTargets; ++i) {
+        const std::string name = "t" + std::to_string(i) + ".txt";
+        if (WorkFile(name) != ReadWholeFile(expected + "/" + name)) ++stale;
+      }
+      EXPECT_EQ(stale, 0) << "targets without A's file";
+      EXPECT_EQ(ListFolder(work_).size(), static_cast<size_t>(kTargets));
+    }
+  }
+  RemoveWorkDirectory(expected);
+  RemoveWorkDirectory(captureB);
 }
 
 }  // namespace

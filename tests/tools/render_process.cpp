@@ -76,6 +76,18 @@ ProcessResult RunRender(const std::vector<std::string>& arguments, const std::st
   return RunProgram(argv, workDir, captureDir);
 }
 
+StartedProgram StartRenderScript(const std::string& script, const std::string& workDir, const std::string& captureDir) {
+  const std::string prelude =
+      "R=$1 FAULTS=$2\n"
+      "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\n";
+  return StartProgram({"bash", "-c", prelude + script, "bash", KYTCUBE_RENDER_PATH, KYTCUBE_RENDER_FAULTS_PATH},
+                      workDir, captureDir, false);
+}
+
+ProcessResult RunRenderScript(const std::string& script, const std::string& workDir, const std::string& captureDir) {
+  return WaitForProgram(StartRenderScript(script, workDir, captureDir));
+}
+
 void WriteWholeFile(const std::string& path, const std::string& contents) {
   std::ofstream file(path, std::ios::binary);
   file << contents;

@@ -37,6 +37,12 @@ ProcessResult WaitForProgram(const StartedProgram& program);
 ProcessResult RunRender(const std::vector<std::string>& arguments, const std::string& workDir,
                         const std::string& captureDir);
 
+// A bash script run in `workDir` with the renderer as $R, and as $FAULTS
+// the library that makes its file operations fail when preloaded
+// (render_faults.c), a sanitizer build allowing that.
+ProcessResult RunRenderScript(const std::string& script, const std::string& workDir, const std::string& captureDir);
+StartedProgram StartRenderScript(const std::string& script, const std::string& workDir, const std::string& captureDir);
+
 void WriteWholeFile(const std::string& path, const std::string& contents);
 
 // The names in a folder, sorted, without "." and "..".

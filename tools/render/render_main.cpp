@@ -1,6 +1,7 @@
 // kytcube-render: draws frames of the demo without a window and writes them
 // out as images or as vertex lists.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/draw_frame.h"
@@ -66,7 +67,7 @@ static int PrintText(const char* text, const char* what) {
   return 0;
 }
 
-int main(int argc, char** argv) {
+static int Render(int argc, char** argv) {
   CatchStopSignals();
   RenderOptions options;
   std::string error;
@@ -95,11 +96,16 @@ int main(int argc, char** argv) {
   const bool written = RenderFrames(options, error);
   FreeBuffers();
   if (written) return 0;
-  DiscardOutputs();
+  const std::string remains = DiscardOutputs();
   if (const int signal = StopSignal(); signal != 0) {
-    ReportError("stopped by signal " + std::to_string(signal) + "; no file was written or changed");
+    ReportError("stopped by signal " + std::to_string(signal) + "; " +
+                (remains.empty() ? "no file was written or changed" : remains));
     return 128 + signal;
   }
-  ReportError(error);
+  ReportError(remains.empty() ? error : error + "; " + remains);
   return kFailureStatus;
 }
+
+// The status goes through exit, not a return: in the Node build the run may
+// have waited for Node's event loop, after which a returned status is lost.
+int main(int argc, char** argv) { std::exit(Render(argc, argv)); }

@@ -13,8 +13,9 @@
 std::FILE* OpenOutput(const std::string& target, std::string& error);
 
 // Closes what OpenOutput gave. `written` says whether everything went into
-// it; false when it was not, or when closing fails, with the reason in
-// `error` unless it already holds one.
+// it; false when it was not, or when closing fails, with a sentence naming
+// the target and the reason in `error`, which may hold an encoder's reason
+// to name when the stream itself has none.
 bool CloseOutput(std::FILE* file, const std::string& target, bool written, std::string& error);
 
 // Puts every staged file in place. On failure, or when a stop signal has
@@ -22,5 +23,8 @@ bool CloseOutput(std::FILE* file, const std::string& target, bool written, std::
 bool CommitOutputs(std::string& error);
 
 // Undoes the run: what was put in place is taken back, what was there
-// before returns, and the staging folders go.
-void DiscardOutputs();
+// before returns, and the staging folders go. A target that another writer
+// replaced after this run placed it keeps that writer's file. Returns what
+// the undo could not take back (the devices, FIFOs and descriptors that
+// received data, the targets left to another writer), or empty.
+std::string DiscardOutputs();

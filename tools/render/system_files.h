@@ -10,10 +10,10 @@
 
 // What an output path leads to, seen through symbolic links.
 enum class TargetKind {
-  kFile,            // a regular file, or nothing yet: staged and renamed into place
-  kStream,          // a device, a FIFO or a socket: written into as it is
-  kStandardOutput,  // the very file that standard output is, such as /dev/stdout
-  kRefused,         // a folder, a link to nothing, or a path that cannot be looked up
+  kFile,        // a regular file, or nothing yet: staged and renamed into place
+  kStream,      // a device, a FIFO or a socket: written into as it is
+  kDescriptor,  // an open descriptor of this process, such as /dev/fd/3 or /dev/stdout
+  kRefused,     // a folder, a link to nothing, or a path that cannot be looked up
 };
 
 struct OutputTarget {
@@ -21,7 +21,15 @@ struct OutputTarget {
   std::string path;     // where the data goes: a link's own target for a link to a file
   bool exists;          // a file is there now, to be replaced
   uint32_t mode;        // then its permissions, which the new file keeps
+  int descriptor;       // for kDescriptor, which; 1 also for the very file standard output is
   std::string refusal;  // for kRefused, why
+};
+
+// Which file a name leads to, to know it again after other writers may
+// have renamed theirs over it.
+struct FileIdentity {
+  uint64_t device;
+  uint64_t file;
 };
 
 // Looks up `path`.
@@ -44,7 +52,19 @@ std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode);
 // truncating anything.
 std::FILE* OpenStream(const std::string& path);
 
+// A stream over a duplicate of an open descriptor, so that the data goes
+// wherever the descriptor does, at its offset or its end.
+std::FILE* OpenDescriptorStream(int descriptor);
+
 bool SetFileMode(const std::string& path, uint32_t mode);
+
+// Removes a file, also one marked read-only.
+bool RemoveFile(const std::string& path);
+
+// The file `path` names itself, a link not followed. False when there is
+// none.
+bool IdentifyFile(const std::string& path, FileIdentity& identity);
+bool IsSameFile(const FileIdentity& a, const FileIdentity& b);
 
 // Gives the file at `path` a second name, `aside`, from which it can be put
 // back. Where the system allows, the file stays at `path` meanwhile.
@@ -54,13 +74,29 @@ bool KeepAside(const std::string& path, const std::string& aside);
 // the system allows it.
 bool MoveOverTarget(const std::string& from, const std::string& to);
 
+// Moves `from` to `to` only while nothing has that name; EEXIST otherwise.
+bool MoveIfFree(const std::string& from, const std::string& to);
+
+// Swaps the two names' files in one step, so that whatever another writer
+// put at `to` a moment before is the file that ends at `from`. A folder at
+// `to` is never moved. False where the system cannot (see
+// CannotExchange), and with ENOENT when `to` names nothing.
+bool ExchangeFiles(const std::string& from, const std::string& to);
+bool CannotExchange(int errorNumber);
+
+// The reason a write to a stream failed with `errorNumber`, as the system
+// means it: the C runtime may report a full disk as something else.
+int WriteErrorNumber(int errorNumber);
+
 // Lets binary data through standard output unchanged.
 void SetStandardOutputBinary();
 
 // From here on, the signals that ask a program to stop (interrupt,
 // termination, hang-up) are noted instead of ending the process, and
-// interrupt a wait in a system call; a closed pipe makes writes fail with
-// EPIPE instead of killing the process.
+// interrupt a wait in a system call, except those the parent had the
+// process ignore (nohup, a background job); a closed pipe makes writes fail
+// with EPIPE, and a file-size limit with EFBIG, instead of killing the
+// process.
 void CatchStopSignals();
 
 // The stop signal that has arrived, or 0.

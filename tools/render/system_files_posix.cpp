@@ -2,7 +2,6 @@
 #include "tools/render/system_files.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,55 +15,100 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The folder whose entries are this process's open descriptors by number:
+// /dev/fd, which on Linux is /proc/self/fd.
+static bool IsDescriptorFolder(const std::string& folder) {
+  static FileIdentity descriptors = {};
+  static const bool known = IdentifyFile("/dev/fd/.", descriptors) || IdentifyFile("/proc/self/fd/.", descriptors);
+  FileIdentity identity;
+  return known && IdentifyFile(folder + "/.", identity) && IsSameFile(identity, descriptors);
+}
+
+// The descriptor that `path` names in that folder, or -1. Its entries are
+// links to whatever the descriptor refers to, a file or "pipe:[N]", which
+// must not be followed: the data goes through the descriptor.
+static int DescriptorNamed(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return IsDescriptorFolder(FolderOf(path)) ? std::atoi(name.c_str()) : -1;
+}
+
+// The system's own links report no size, so the buffer grows until the
+// text fits.
+static bool ReadLink(const std::string& path, std::string& link) {
+  for (size_t size = 256;; size *= 2) {
+    link.resize(size);
+    const ssize_t length = readlink(path.c_str(), link.data(), size);
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) < size) {
+      link.resize(static_cast<size_t>(length));
+      return true;
+    }
+  }
+}
+
+static bool IsStandardOutput(const struct stat& facts) {
+  struct stat output;
+  return fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == facts.st_dev && output.st_ino == facts.st_ino;
+}
+
+// Links are followed one at a time, so that a descriptor's entry is seen
+// for what it is, and the path stays relative as the user gave it: made
+// absolute, a path in a deep folder can exceed what the system takes.
 OutputTarget InspectTarget(const std::string& path) {
-  OutputTarget target = {TargetKind::kRefused, path, false, 0, ""};
-  struct stat facts;
-  if (stat(path.c_str(), &facts) != 0) {
-    const int reason = errno;
-    // Nothing there is a new file. A link to nothing is refused: the name
-    // it holds could put the file anywhere.
-    if (reason != ENOENT) {
-      target.refusal = ErrorText(reason);
-    } else if (lstat(path.c_str(), &facts) == 0) {
-      target.refusal = "it is a symbolic link to a file that does not exist";
-    } else {
-      // Named from its folder's real path, as a file that exists is, so
-      // that all the files of one folder share a staging folder.
-      char* parent = realpath(FolderOf(path).c_str(), nullptr);
-      if (parent == nullptr) {
+  OutputTarget target = {TargetKind::kRefused, path, false, 0, -1, ""};
+  std::string named = path;
+  for (int links = 0;; ++links) {
+    const int descriptor = DescriptorNamed(named);
+    if (descriptor >= 0) {
+      if (fcntl(descriptor, F_GETFD) == -1) {
         target.refusal = ErrorText(errno);
+      } else {
+        target.kind = TargetKind::kDescriptor;
+        target.descriptor = descriptor;
+      }
+      return target;
+    }
+    struct stat facts;
+    if (lstat(named.c_str(), &facts) != 0) {
+      const int reason = errno;
+      // Nothing there is a new file. A link to nothing is refused: the name
+      // it holds could put the file anywhere.
+      if (reason != ENOENT) {
+        target.refusal = ErrorText(reason);
+      } else if (links > 0) {
+        target.refusal = "it is a symbolic link to a file that does not exist";
+      } else if (struct stat folder; stat(FolderOf(named).c_str(), &folder) != 0) {
+        target.refusal = ErrorText(errno);
+      } else {
+        target.kind = TargetKind::kFile;
+      }
+      return target;
+    }
+    if (S_ISLNK(facts.st_mode)) {
+      // A link keeps pointing at the file it names; that file gets the frame.
+      std::string link;
+      if (links == 40 || !ReadLink(named, link)) {
+        target.refusal = ErrorText(links == 40 ? ELOOP : errno);
         return target;
       }
-      const size_t slash = path.rfind('/');
-      target.kind = TargetKind::kFile;
-      target.path = std::string(parent) + (parent[1] == '\0' ? "" : "/") +
-                    (slash == std::string::npos ? path : path.substr(slash + 1));
-      std::free(parent);
+      named = link[0] == '/' ? link : FolderOf(named) + "/" + link;
+      continue;
+    }
+    if (IsStandardOutput(facts)) {
+      target.kind = TargetKind::kDescriptor;
+      target.descriptor = STDOUT_FILENO;
+    } else if (S_ISDIR(facts.st_mode)) {
+      target.refusal = "it is a folder";
+    } else if (!S_ISREG(facts.st_mode)) {
+      target.kind = TargetKind::kStream;
+      target.path = named;
+    } else {
+      target = {TargetKind::kFile, named, true, static_cast<uint32_t>(facts.st_mode & 07777), -1, ""};
     }
     return target;
   }
-  struct stat output;
-  if (fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == facts.st_dev && output.st_ino == facts.st_ino) {
-    target.kind = TargetKind::kStandardOutput;
-    return target;
-  }
-  if (S_ISDIR(facts.st_mode)) {
-    target.refusal = "it is a folder";
-    return target;
-  }
-  if (!S_ISREG(facts.st_mode)) {
-    target.kind = TargetKind::kStream;
-    return target;
-  }
-  // A link keeps pointing at the file it names; that file gets the frame.
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) {
-    target.refusal = ErrorText(errno);
-    return target;
-  }
-  target = {TargetKind::kFile, real, true, static_cast<uint32_t>(facts.st_mode & 07777), ""};
-  std::free(real);
-  return target;
 }
 
 bool MakeStagingFolder(const std::string& parent, std::string& folder) {
@@ -98,11 +142,40 @@ std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode) {
 
 std::FILE* OpenStream(const std::string& path) { return OpenDescriptor(path, O_WRONLY, 0); }
 
+std::FILE* OpenDescriptorStream(int descriptor) {
+  const int duplicate = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (duplicate < 0) return nullptr;
+  std::FILE* file = fdopen(duplicate, "wb");
+  if (file == nullptr) close(duplicate);
+  return file;
+}
+
 bool SetFileMode(const std::string& path, uint32_t mode) { return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0; }
 
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool IdentifyFile(const std::string& path, FileIdentity& identity) {
+  struct stat facts;
+  if (lstat(path.c_str(), &facts) != 0) return false;
+  identity = {static_cast<uint64_t>(facts.st_dev), static_cast<uint64_t>(facts.st_ino)};
+  return true;
+}
+
+bool IsSameFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.file == b.file; }
+
+// The reasons link() gives on a file system that has no hard links, and
+// EMLINK, which the web build's C library, without link(), gives always
+// (elsewhere it means a file with all the links it can have, which a move
+// serves as well).
+static bool CannotLink(int errorNumber) {
+  return errorNumber == EPERM || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS || errorNumber == EMLINK;
+}
+
 // A second hard link leaves the file where it is; a file system without
-// them gets the file moved instead. A folder that took the file's place
-// since it was looked at is refused, not moved.
+// them gets the file moved instead. Any other failure (no space, no inodes
+// left) fails the run rather than leave the target missing for a moment.
+// A folder that took the file's place since it was looked at is refused,
+// not moved.
 bool KeepAside(const std::string& path, const std::string& aside) {
   struct stat facts;
   if (lstat(path.c_str(), &facts) != 0) return false;
@@ -110,25 +183,25 @@ bool KeepAside(const std::string& path, const std::string& aside) {
     errno = EISDIR;
     return false;
   }
-  return link(path.c_str(), aside.c_str()) == 0 || rename(path.c_str(), aside.c_str()) == 0;
+  if (link(path.c_str(), aside.c_str()) == 0) return true;
+  return CannotLink(errno) && rename(path.c_str(), aside.c_str()) == 0;
 }
 
 // POSIX rename replaces the target atomically.
 bool MoveOverTarget(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
-void SetStandardOutputBinary() {}
-
-static volatile sig_atomic_t stopSignal = 0;
-
-static void NoteStopSignal(int signal) { stopSignal = signal; }
-
-void CatchStopSignals() {
-  struct sigaction action = {};
-  action.sa_handler = NoteStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked open or write returns
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-  ::signal(SIGPIPE, SIG_IGN);
+// A link fails when the name is taken, which a rename would not.
+bool MoveIfFree(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0;
+  if (!CannotLink(errno)) return false;
+  struct stat facts;
+  if (lstat(to.c_str(), &facts) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return rename(from.c_str(), to.c_str()) == 0;
 }
 
-int StopSignal() { return stopSignal; }
+int WriteErrorNumber(int errorNumber) { return errorNumber; }
+
+void SetStandardOutputBinary() {}

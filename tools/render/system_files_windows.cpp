@@ -24,9 +24,10 @@ static bool IsCharacterDevice(const std::string& path) {
   return device;
 }
 
-// Windows keeps no permission bits worth carrying over.
+// Of Windows' permissions only the read-only attribute is carried over,
+// as the write bit of the mode.
 OutputTarget InspectTarget(const std::string& path) {
-  OutputTarget target = {TargetKind::kRefused, path, false, 0, ""};
+  OutputTarget target = {TargetKind::kRefused, path, false, 0, -1, ""};
   struct _stat facts;
   if (IsCharacterDevice(path)) {
     target.kind = TargetKind::kStream;
@@ -41,16 +42,32 @@ OutputTarget InspectTarget(const std::string& path) {
   } else {
     target.kind = facts.st_mode & _S_IFREG ? TargetKind::kFile : TargetKind::kStream;
     target.exists = target.kind == TargetKind::kFile;
+    target.mode = static_cast<uint32_t>(facts.st_mode & (_S_IREAD | _S_IWRITE));
   }
   return target;
 }
 
+static bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+// A file that another program holds open without sharing it is busy, not
+// an input or output error.
 static void SetErrnoFromSystem() {
   const DWORD error = GetLastError();
-  errno = error == ERROR_ACCESS_DENIED                                     ? EACCES
-          : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
-          : error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS    ? EEXIST
-                                                                           : EIO;
+  errno = error == ERROR_ACCESS_DENIED                                        ? EACCES
+          : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND    ? ENOENT
+          : error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS       ? EEXIST
+          : IsDiskFull(error)                                                 ? ENOSPC
+          : error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? EBUSY
+                                                                              : EIO;
+}
+
+// The C runtime has no errno for a full disk and says EINVAL: after a
+// failed write with the system's code for a full disk, or with none at all
+// when the system took only part of the data, as it does when the disk
+// fills up.
+int WriteErrorNumber(int errorNumber) {
+  const DWORD error = GetLastError();
+  return errorNumber == EINVAL && (IsDiskFull(error) || error == ERROR_SUCCESS) ? ENOSPC : errorNumber;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -84,13 +101,51 @@ static std::FILE* OpenDescriptor(const std::string& path, int flags) {
 }
 
 std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode) {
-  newFileMode = 0;
+  newFileMode = _S_IREAD | _S_IWRITE;
   return OpenDescriptor(path, _O_CREAT | _O_EXCL);
 }
 
 std::FILE* OpenStream(const std::string& path) { return OpenDescriptor(path, 0); }
 
-bool SetFileMode(const std::string&, uint32_t) { return true; }
+std::FILE* OpenDescriptorStream(int descriptor) {
+  const int duplicate = _dup(descriptor);
+  if (duplicate < 0) return nullptr;
+  std::FILE* file = _fdopen(duplicate, "wb");
+  if (file == nullptr) _close(duplicate);
+  return file;
+}
+
+bool SetFileMode(const std::string& path, uint32_t mode) {
+  return _chmod(path.c_str(), (mode & _S_IWRITE) != 0 ? _S_IREAD | _S_IWRITE : _S_IREAD) == 0;
+}
+
+// Windows deletes no read-only file; the staged and kept-aside files keep
+// the attribute of the target they stand for.
+bool RemoveFile(const std::string& path) {
+  _chmod(path.c_str(), _S_IREAD | _S_IWRITE);
+  if (DeleteFileA(path.c_str()) != 0) return true;
+  SetErrnoFromSystem();
+  return false;
+}
+
+// The file's own handle, not a link's target, and a folder's too.
+bool IdentifyFile(const std::string& path, FileIdentity& identity) {
+  const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    SetErrnoFromSystem();
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION facts;
+  const bool known = GetFileInformationByHandle(handle, &facts) != 0;
+  if (!known) SetErrnoFromSystem();
+  CloseHandle(handle);
+  if (!known) return false;
+  identity = {facts.dwVolumeSerialNumber, (static_cast<uint64_t>(facts.nFileIndexHigh) << 32) | facts.nFileIndexLow};
+  return true;
+}
+
+bool IsSameFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.file == b.file; }
 
 // Windows has no cheap second name for a file: it is moved aside.
 bool KeepAside(const std::string& path, const std::string& aside) {
@@ -99,9 +154,26 @@ bool KeepAside(const std::string& path, const std::string& aside) {
   return false;
 }
 
-// Windows' rename refuses an existing target; MoveFileEx replaces it.
+// Windows' rename refuses an existing target; MoveFileEx replaces it, but
+// not a read-only one, such as a placed file taken back at an undo.
 bool MoveOverTarget(const std::string& from, const std::string& to) {
   if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  DWORD error = GetLastError();
+  const DWORD attributes = GetFileAttributesA(to.c_str());
+  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    error = GetLastError();
+    SetFileAttributesA(to.c_str(), attributes);
+  }
+  SetLastError(error);
+  SetErrnoFromSystem();
+  return false;
+}
+
+bool MoveIfFree(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), 0) != 0) return true;
   SetErrnoFromSystem();
   return false;
 }
