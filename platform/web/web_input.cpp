@@ -20,8 +20,9 @@ constexpr SHORT kKeyDown = -0x8000;  // bit 15 of the result, while the key is d
 // whatever character a modifier made of it meanwhile. The keys the program
 // uses never reach the browser: F5 would reload the page, F1 open help.
 //
-// The pointer's position is kept in page pixels from the view's corner and
-// read in screen pixels; outside the page the last one stands. A mouse's
+// The pointer's position is kept in page pixels from the viewport's corner
+// and read in screen pixels, from the screen's corner (web_screen.cpp);
+// outside the page the last one stands. A mouse's
 // button pressed anywhere on the page counts, so the context menu is kept
 // away too; but not one pressed on a message box or on the touch keys, which
 // are the page's own controls. A finger is a cursor, not a button: while it
@@ -97,8 +98,8 @@ EM_JS(void, ForgetPagePresses, (), {
   for (const code in Module.keysPressed || {}) delete Module.keysPressed[code];
 });
 
-EM_JS(int, PageCursorX, (), { return Module.fromPage(Module.pointer.x + scrollX); });
-EM_JS(int, PageCursorY, (), { return Module.fromPage(Module.pointer.y + scrollY); });
+EM_JS(int, PageCursorX, (), { return Module.fromPage(Module.pointer.x) + Module.view.x; });
+EM_JS(int, PageCursorY, (), { return Module.fromPage(Module.pointer.y) + Module.view.y; });
 EM_JS(int, PageWidth, (), { return Module.fromPage(innerWidth); });
 EM_JS(int, PageHeight, (), { return Module.fromPage(innerHeight); });
 

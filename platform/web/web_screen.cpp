@@ -4,10 +4,14 @@
 // device-pixel ratio. A page pixel is devicePixelRatio device pixels, so the
 // canvas's place and size in the page are the screen's divided by that.
 //
-// The page itself does not scroll under the user's hand (a drag steers), so
-// the layer scrolls it: when the page changes size, as a phone turns, and
-// whenever a window is shown, the view moves the least that brings the
-// window into it, or centres the window where it is larger than the view.
+// The screen's size is read once, at start, so a page that changes size (a
+// phone turned) can leave the window outside the view. The view is then a
+// part of the screen, which the layer moves: by the least that brings the
+// window wholly into it, or, where the window is larger, that fills the view
+// with it. It starts again at the screen's corner whenever the page changes
+// size, and moves whenever a window is shown. The canvas is fixed to the
+// page's viewport, offset by the view, so the page itself never scrolls (a
+// drag steers, it does not scroll) and never grows.
 #include "platform/web/web_screen.h"
 
 #include <emscripten.h>
@@ -20,14 +24,20 @@ EM_JS(void, StartScreen, (int startWindowWidth, int startWindowHeight), {
   }
   Module.screenPixel = pixel;
   Module.fromPage = (pagePixels) => Math.floor(pagePixels * devicePixelRatio / pixel);
-  // The window's rectangle is kept in screen pixels on its canvas.
+  Module.view = {x : 0, y : 0};
+  // The window's rectangle is kept in screen pixels on its canvas. The
+  // canvas is laid out one page pixel per pixel of its drawing buffer, and
+  // scaled down to one device pixel per pixel by its transform: a browser
+  // snaps a layout's sizes and places to whole page pixels, or to 64ths of
+  // one, which no window of 640 device pixels is at a ratio of 3, while a
+  // transform is exact.
   Module.placeCanvas = (canvas) => {
     const rect = canvas.screenRect;
-    const toPage = (screenPixels) => screenPixels * pixel / devicePixelRatio + 'px';
-    canvas.style.left = toPage(rect.x);
-    canvas.style.top = toPage(rect.y);
-    canvas.style.width = toPage(rect.width);
-    canvas.style.height = toPage(rect.height);
+    const toPage = pixel / devicePixelRatio;
+    canvas.style.width = rect.width * pixel + 'px';
+    canvas.style.height = rect.height * pixel + 'px';
+    canvas.style.transform = 'matrix(' + [ 1 / devicePixelRatio, 0, 0, 1 / devicePixelRatio, (rect.x - Module.view.x) * toPage,
+                                           (rect.y - Module.view.y) * toPage ].join(', ') + ')';
     // Setting a size, even the same one, would clear the drawing buffer.
     if (canvas.width != rect.width * pixel) canvas.width = rect.width * pixel;
     if (canvas.height != rect.height * pixel) canvas.height = rect.height * pixel;
@@ -35,18 +45,23 @@ EM_JS(void, StartScreen, (int startWindowWidth, int startWindowHeight), {
   Module.keepCanvasInView = () => {
     const canvas = Module.canvas;
     if (!canvas || !canvas.classList.contains('shown')) return;
-    const r = canvas.getBoundingClientRect();
-    const along = (start, end, view, scrolled) => {
-      if (end - start > view) return scrolled + (start + end) / 2 - view / 2;
-      if (start < 0) return scrolled + start;
-      if (end > view) return scrolled + end - view;
-      return scrolled;
+    const along = (start, extent, viewStart, viewExtent) => {
+      const fits = extent <= viewExtent;
+      if (fits ? start < viewStart : start > viewStart) return start;
+      if (fits ? start + extent > viewStart + viewExtent : start + extent < viewStart + viewExtent) {
+        return start + extent - viewExtent;
+      }
+      return viewStart;
     };
-    scrollTo(along(r.left, r.right, innerWidth, scrollX), along(r.top, r.bottom, innerHeight, scrollY));
+    const rect = canvas.screenRect;
+    Module.view.x = along(rect.x, rect.width, Module.view.x, Module.fromPage(innerWidth));
+    Module.view.y = along(rect.y, rect.height, Module.view.y, Module.fromPage(innerHeight));
+    Module.placeCanvas(canvas);
   };
   // A change of the device-pixel ratio (the browser's zoom) changes the page
-  // size of a device pixel, and so where the canvas must be.
+  // size of a device pixel too, and so where the canvas goes.
   addEventListener('resize', () => {
+    Module.view = {x : 0, y : 0};
     if (Module.canvas) Module.placeCanvas(Module.canvas);
     Module.keepCanvasInView();
   });

@@ -7,9 +7,9 @@
 WindowRecord TheWindow;
 
 
-// The canvas sits at its place in the page, which is its place on the
-// screen (web_screen.cpp maps the one onto the other). Its drawing buffer
-// has one pixel per device pixel.
+// The canvas is fixed to the page's viewport at its place on the screen,
+// which web_screen.cpp maps onto the page. Its drawing buffer has one pixel
+// per device pixel.
 EM_JS(void, AddCanvas, (const char* title), {
   Module.canvas = document.createElement('canvas');
   Module.canvas.tabIndex = -1;

@@ -129,30 +129,30 @@ async function canvasState(page) {
 }
 
 // A screenshot of the shown canvas, in device pixels, with its rectangle in
-// page pixels.
+// page pixels. A canvas may start inside a page pixel, on a device pixel:
+// the clip is a quarter of a device pixel more than that, which the browser
+// takes for those device pixels whether it rounds or truncates.
 async function canvasScreenshot(page) {
   const { rect } = await canvasState(page);
   if (!rect) throw new Error('no canvas is shown');
+  const onDevicePixels = (value) => (Math.round(value * page.ratio) + 0.25) / page.ratio;
   const { data } = await page.session.send('Page.captureScreenshot', {
     format: 'png',
-    clip: { x: rect.left, y: rect.top, width: rect.right - rect.left, height: rect.bottom - rect.top, scale: 1 },
+    clip: { x: onDevicePixels(rect.left), y: onDevicePixels(rect.top), width: onDevicePixels(rect.right - rect.left),
+            height: onDevicePixels(rect.bottom - rect.top), scale: 1 },
   });
   return { image: decodePng(Buffer.from(data, 'base64')), rect };
 }
 
 // The cursor the program reads for the pointer's place over the shown
-// canvas, which it maps in screen pixels from the page's corner.
+// canvas, which it maps in screen pixels.
 async function programsCursor(page) {
   const { rect } = await canvasState(page);
-  const scroll = await evaluate(page, '({ x: scrollX, y: scrollY })');
-  const toScreen = (value, scrolled) => ((value + scrolled) * page.ratio) / page.pixel;
-  const pointer = {
-    x: Math.floor(toScreen(page.pointer.x, scroll.x)),
-    y: Math.floor(toScreen(page.pointer.y, scroll.y)),
-  };
+  const toScreen = (value) => (value * page.ratio) / page.pixel;
+  const pointer = { x: Math.floor(toScreen(page.pointer.x)), y: Math.floor(toScreen(page.pointer.y)) };
   const screenRect = {
-    left: Math.round(toScreen(rect.left, scroll.x)), right: Math.round(toScreen(rect.right, scroll.x)),
-    top: Math.round(toScreen(rect.top, scroll.y)), bottom: Math.round(toScreen(rect.bottom, scroll.y)),
+    left: Math.round(toScreen(rect.left)), right: Math.round(toScreen(rect.right)),
+    top: Math.round(toScreen(rect.top)), bottom: Math.round(toScreen(rect.bottom)),
   };
   return frameCursor(pointer, screenRect);
 }

@@ -23,12 +23,13 @@ async function setDevice(page, { width, height, ratio, touch }) {
 // a message box). `beforeLoad`, a script, runs in the page before its own.
 async function openDevicePage({
   webFolder, renderer, width, height, ratio = 1, touch = false, fromFile = false, beforeLoad = null, ready = kStarted,
+  browserArguments = [],
 }) {
   const server = fromFile ? null : await startServer(webFolder);
   const stopServer = () => server && server.stop();
   let session;
   try {
-    session = await startBrowser();
+    session = await startBrowser(browserArguments);
   } catch (error) {
     stopServer();
     throw error;
@@ -52,17 +53,18 @@ async function openDevicePage({
   return page;
 }
 
-// A finger's touch: down at the first point, along the others, and up at
-// the last; the cursor is where it lifts.
-async function touchAlong(page, points) {
-  const at = ([x, y]) => [{ x, y, id: 1, radiusX: 1, radiusY: 1, force: 1 }];
-  await page.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
-  for (const point of points.slice(1)) {
-    await page.session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(point) });
-  }
-  await page.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  const [x, y] = points[points.length - 1];
-  page.pointer = { x, y };
+// One finger on the page: 'touchStart' and 'touchMove' at a point, or
+// 'touchEnd'. The cursor follows the finger.
+async function touch(page, type, x, y) {
+  const touchPoints = type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 1, radiusY: 1, force: 1 }];
+  await page.session.send('Input.dispatchTouchEvent', { type, touchPoints });
+  if (type !== 'touchEnd') page.pointer = { x, y };
 }
 
-module.exports = { openDevicePage, setDevice, touchAlong };
+// A tap, as a finger gives it: down and up at once at one point.
+async function tap(page, x, y) {
+  await touch(page, 'touchStart', x, y);
+  await touch(page, 'touchEnd');
+}
+
+module.exports = { openDevicePage, setDevice, touch, tap };
