@@ -1,5 +1,5 @@
 // The state of keys, buttons and pointer, as the page's events last left it,
-// and the screen size, which is the page's viewport.
+// and the screen size, which is the page's viewport in screen pixels.
 #include "platform/web/web_input.h"
 
 #include <emscripten.h>
