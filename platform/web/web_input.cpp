@@ -22,16 +22,16 @@ constexpr SHORT kKeyDown = -0x8000;  // bit 15 of the result, while the key is d
 //
 // The pointer's position is kept in page pixels from the viewport's corner
 // and read in screen pixels, from the screen's corner (web_screen.cpp);
-// outside the page the last one stands. A mouse's
-// button pressed anywhere on the page counts, so the context menu is kept
-// away too; but not one pressed on a message box or on the touch keys, which
-// are the page's own controls. A finger is a cursor, not a button: while it
-// touches the page, away from the touch keys, it moves the cursor. Pointer
-// Events bring a finger's down and up when the finger comes and goes, where
-// the mouse events a browser makes from a tap come late and together.
+// outside the page the last one stands. A mouse's button pressed anywhere on
+// the page counts, so the context menu is kept away too; but not one pressed
+// on a message box or on the touch keys, which are the page's own controls.
+// A finger is a cursor, not a button: while it touches the page, away from
+// the touch keys, it moves the cursor. Pointer Events bring a finger's down
+// and up when the finger comes and goes, where the mouse events a browser
+// makes from a tap come late and together.
 //
 // The touch keys show on a page whose pointer is coarse, or after the first
-// touch; each is its key pressed and released at once.
+// touch, until the demo ends; each is its key pressed and released at once.
 EM_JS(void, ListenToPageInput, (), {
   const down = Module.keysDown = {};
   const pressed = Module.keysPressed = {};
@@ -57,7 +57,7 @@ EM_JS(void, ListenToPageInput, (), {
   };
   const onPointer = (event) => {
     if (event.pointerType == 'touch') {
-      if (touchKeys) touchKeys.hidden = false;
+      if (touchKeys && !Module.ended) touchKeys.hidden = false;
       if (!event.isPrimary || onControl(event)) return;
     }
     Module.pointer.x = event.clientX;

@@ -9,6 +9,7 @@
 #include "platform/win32_subset.h"
 
 EM_JS(void, ShowEndedPage, (), {
+  Module.ended = true;
   document.getElementById('ended').hidden = false;
   document.getElementById('no-webgl').hidden = !Module.noWebGL;
   document.getElementById('touch-keys').hidden = true;

@@ -278,7 +278,8 @@ const cases = {
       await expectWindowAt(demo, moved, 'after a tap at (20, 60) and "M"');
       await tapTouchKey(demo, 'End');
       await expectEnds(demo, '"End"');
-      check((await shownTouchKeys(demo)).length === 0, 'the touch keys still show on the ended page');
+      await tap(demo, 100, 100);
+      check((await shownTouchKeys(demo)).length === 0, 'the touch keys show on the ended page');
     } finally {
       await demo.close();
     }
