@@ -448,6 +448,10 @@ const cases = {
     try {
       const opening = await page.dismissMessageBox(demo);
       check(opening.text === "Can't Set The PixelFormat.", `unexpected box: ${opening.caption}: ${opening.text}`);
+      // The click on OK is the box's, not a click that ends the demo.
+      await expectRunning(demo, 'the click on the first box');
+      check(!(await page.evaluate(demo, "document.querySelector('dialog[open]') !== null")),
+        'the click on the first box closed the demo: its closing box shows');
       await page.pressKey(demo, 'Escape');
       await page.waitUntil(demo, "document.querySelector('dialog[open]') !== null");
       await page.releaseKey(demo, 'Escape');
