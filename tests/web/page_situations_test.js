@@ -13,7 +13,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const page = require('./harness/demo_page');
-const { openDevicePage, setDevice, touch, tap } = require('./harness/device_page');
+const { consoleOfLastDevicePage, openDevicePage, setDevice, touch, tap } = require('./harness/device_page');
 
 const kFrameWidth = 320;
 const kFrameHeight = 240;
@@ -151,10 +151,9 @@ async function pressBetweenFrames(demo, kind, { key, code, x = 0, y = 0 } = {}) 
   })()`);
 }
 
-// The program's response to a short press takes a frame or two.
 async function expectEnds(demo, what) {
   try {
-    await page.waitUntil(demo, kEnded, 5000);
+    await page.waitUntil(demo, kEnded);
   } catch {
     throw new Error(`${what} did not end the demo`);
   }
@@ -426,7 +425,7 @@ const cases = {
       await page.nextFrames(demo, 5);
       await page.evaluate(demo, 'loser.restoreContext()');
       try {
-        await page.waitUntil(demo, 'window.contextRestored', 5000);
+        await page.waitUntil(demo, 'window.contextRestored');
       } catch {
         throw new Error('the browser never gave the context back: the page did not ask for it');
       }
@@ -543,6 +542,8 @@ async function main() {
     console.log(`${name}: passed`);
   } catch (error) {
     console.error(`FAIL: ${name}: ${error.message}`);
+    const lines = consoleOfLastDevicePage().filter((line) => !/GPU stall/.test(line));
+    if (lines.length > 0) console.error(`The page's console:\n  ${lines.slice(-20).join('\n  ')}`);
     process.exit(1);
   }
 }

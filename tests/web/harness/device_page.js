@@ -8,6 +8,10 @@ const { startServer } = require('../../../tools/web/server');
 const { startBrowser } = require('../../../tools/web/browser');
 const { screenPixel, waitUntil } = require('./demo_page');
 
+// The console of the page opened last, for the report of a failure.
+let lastConsole = [];
+const consoleOfLastDevicePage = () => lastConsole;
+
 const kStarted = "(window.Module && Module.framesShown > 2) || document.querySelector('dialog[open]') !== null";
 
 // The viewport and ratio as the browser's device metrics, with a phone's
@@ -35,6 +39,7 @@ async function openDevicePage({
     throw error;
   }
   const page = { session, server, renderer, ratio, pixel: screenPixel(width, height, ratio), pointer: { x: 0, y: 0 } };
+  lastConsole = session.consoleLines;
   page.close = async () => {
     await session.stop();
     stopServer();
@@ -67,4 +72,4 @@ async function tap(page, x, y) {
   await touch(page, 'touchEnd');
 }
 
-module.exports = { openDevicePage, setDevice, touch, tap };
+module.exports = { consoleOfLastDevicePage, openDevicePage, setDevice, touch, tap };
