@@ -66,7 +66,8 @@ EM_JS(void, ListenToPageInput, (), {
     // with `button` set.
     const code = buttonCodes[event.button];
     if (event.pointerType == 'touch' || code === undefined) return;
-    const isDown = event.type == 'pointerdown' || (event.type == 'pointermove' && (event.buttons & buttonBits[event.button]) != 0);
+    const held = (event.buttons & buttonBits[event.button]) != 0;
+    const isDown = event.type == 'pointerdown' || (event.type == 'pointermove' && held);
     if (!isDown) {
       down[code] = false;
     } else if (!onControl(event)) {

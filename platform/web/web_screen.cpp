@@ -34,10 +34,12 @@ EM_JS(void, StartScreen, (int startWindowWidth, int startWindowHeight), {
   Module.placeCanvas = (canvas) => {
     const rect = canvas.screenRect;
     const toPage = pixel / devicePixelRatio;
+    const scale = 1 / devicePixelRatio;
     canvas.style.width = rect.width * pixel + 'px';
     canvas.style.height = rect.height * pixel + 'px';
-    canvas.style.transform = 'matrix(' + [ 1 / devicePixelRatio, 0, 0, 1 / devicePixelRatio, (rect.x - Module.view.x) * toPage,
-                                           (rect.y - Module.view.y) * toPage ].join(', ') + ')';
+    const left = (rect.x - Module.view.x) * toPage;
+    const top = (rect.y - Module.view.y) * toPage;
+    canvas.style.transform = 'matrix(' + [ scale, 0, 0, scale, left, top ].join(', ') + ')';
     // Setting a size, even the same one, would clear the drawing buffer.
     if (canvas.width != rect.width * pixel) canvas.width = rect.width * pixel;
     if (canvas.height != rect.height * pixel) canvas.height = rect.height * pixel;
