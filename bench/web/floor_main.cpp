@@ -5,9 +5,11 @@
 #include "app/draw_frame.h"
 #include "app/scene.h"
 #include "platform/render_window.h"
+#include "platform/web/web_screen.h"
 #include "raster/present.h"
 
 int main() {
+  StartPageScreen(WindowWidthAtScale(kStartDisplayScale), WindowHeightAtScale(kStartDisplayScale));
   StartScene();
   DrawFrame();
   screenWidth = GetSystemMetrics(SM_CXSCREEN);

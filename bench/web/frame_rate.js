@@ -2,8 +2,9 @@
 // that presents a constant frame through the same canvas path, in one run;
 // with the page's size and the time from loading it to its first frame.
 //   node bench/web/frame_rate.js [WEB_FOLDER] [SECONDS]
-// WEB_FOLDER defaults to build/web (built with the preset "web"), SECONDS,
-// the length of each of the six alternating measurements, to 5.
+// WEB_FOLDER defaults to build/web (built with the preset "web"), which
+// holds the page in site/ and the floor in floor/; SECONDS, the length of
+// each of the six alternating measurements, to 5.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -46,11 +47,11 @@ async function frameRate(browser, seconds) {
 async function main() {
   const webFolder = path.resolve(process.argv[2] || 'build/web');
   const seconds = Number(process.argv[3] || 5);
-  if (!fs.existsSync(path.join(webFolder, 'floor', 'kytcube.wasm'))) {
+  if (!fs.existsSync(path.join(webFolder, 'floor', 'kytcube.js'))) {
     throw new Error(`no web build with its floor page in ${webFolder}: cmake --preset web && cmake --build --preset web`);
   }
-  const files = ['index.html', 'kytcube.js', 'kytcube.wasm'];
-  const bytes = files.map((name) => fs.readFileSync(path.join(webFolder, name)));
+  const files = fs.readdirSync(path.join(webFolder, 'site'));
+  const bytes = files.map((name) => fs.readFileSync(path.join(webFolder, 'site', name)));
   const size = bytes.reduce((sum, file) => sum + file.length, 0);
   const gzipped = bytes.reduce((sum, file) => sum + zlib.gzipSync(file, { level: 9 }).length, 0);
 
@@ -59,11 +60,11 @@ async function main() {
   try {
     await browser.send('Emulation.setDeviceMetricsOverride', { ...kViewport, deviceScaleFactor: 1, mobile: false });
     const firstFrames = [];
-    for (let i = 0; i < kLoads; ++i) firstFrames.push(await load(browser, server.url + 'index.html'));
+    for (let i = 0; i < kLoads; ++i) firstFrames.push(await load(browser, server.url + 'site/index.html'));
 
     const rates = { demo: [], floor: [] };
     for (let round = 0; round < kRounds; ++round) {
-      for (const [page, url] of [['demo', 'index.html'], ['floor', 'floor/index.html']]) {
+      for (const [page, url] of [['demo', 'site/index.html'], ['floor', 'floor/index.html']]) {
         await load(browser, server.url + url);
         if (page === 'demo') await browser.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 700, y: 400 });
         rates[page].push(await frameRate(browser, seconds));

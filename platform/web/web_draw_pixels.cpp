@@ -8,7 +8,8 @@
 #include "platform/web/web_gl.h"
 
 // The image goes to a texture of its own size in the current context; the
-// quad, its program and the texture are made on the context's first draw.
+// quad, its program and the texture are made on the context's first draw,
+// and again on the first after a lost context is given back.
 // The quad spans window x 0..width x zoomX and y 0..height x zoomY at the
 // raster position's depth 0, which is clip z -1.
 EM_JS(void, DrawPixelRectangle, (int width, int height, float zoomX, float zoomY, const void* pixels, int byteCount), {
@@ -52,6 +53,9 @@ EM_JS(void, DrawPixelRectangle, (int width, int height, float zoomX, float zoomY
   const uniforms = gl.pixelRectangle;
   const windowWidth = gl.drawingBufferWidth;
   const windowHeight = gl.drawingBufferHeight;
+  // A window pixel is screenPixel x screenPixel pixels of the drawing buffer.
+  zoomX *= Module.screenPixel;
+  zoomY *= Module.screenPixel;
   gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, width, height, 0, gl.RGB, gl.UNSIGNED_BYTE,
                 HEAPU8.subarray(pixels, pixels + byteCount));
   gl.uniform2f(uniforms.extent, width * zoomX / windowWidth, height * zoomY / windowHeight);
@@ -59,8 +63,8 @@ EM_JS(void, DrawPixelRectangle, (int width, int height, float zoomX, float zoomY
   gl.uniform2f(uniforms.size, width, height);
   gl.viewport(0, 0, windowWidth, windowHeight);
   gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
-  const viewport = gl.programViewport;
-  if (viewport) gl.viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  const viewport = gl.kept.viewport;  // [ 'viewport', x, y, width, height ]
+  if (viewport) gl.viewport(viewport[1], viewport[2], viewport[3], viewport[4]);
 });
 
 // Rows start on 4-byte boundaries, OpenGL's default unpack alignment.

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "platform/web/web_gl.h"
+#include "platform/web/web_input.h"
 #include "platform/web/web_window.h"
 
 constexpr int kOnlyFormat = 1;
@@ -16,9 +17,17 @@ GlContextRecord* CurrentGl = nullptr;
 // The descriptor's wishes in WebGL's terms. The colour buffer is always RGB
 // of 8 bits each, whatever depth is asked for. A single-buffered format keeps
 // what was drawn, as its front buffer would; a double-buffered one is shown
-// and begun anew at every swap.
+// and begun anew at every swap. A page the browser gives no WebGL is told so
+// when the demo ends.
+//
+// The browser may take a context away (a GPU reset, too many contexts) and
+// give it back, but only to a page that asks for that by preventing the
+// loss's default. What was made in the lost one is gone with it, so the
+// layer makes it again: the pixel rectangle's program and texture on the
+// next draw, and the state the program set, at once.
 EM_JS(bool, MakeCanvasContext, (bool alpha, bool depth, bool stencil, bool singleBuffered), {
-  Module.canvas.gl = Module.canvas.getContext('webgl', {
+  const canvas = Module.canvas;
+  const gl = canvas.getContext('webgl', {
     alpha : alpha,
     depth : depth,
     stencil : stencil,
@@ -26,7 +35,24 @@ EM_JS(bool, MakeCanvasContext, (bool alpha, bool depth, bool stencil, bool singl
     preserveDrawingBuffer : singleBuffered,
     powerPreference : 'low-power'
   });
-  return Module.canvas.gl != null;
+  if (gl == null) {
+    Module.noWebGL = true;
+    return false;
+  }
+  gl.kept = {};
+  gl.keep = (key, method, ...values) => {
+    gl.kept[key] = [ method, ...values ];
+    gl[method](...values);
+  };
+  canvas.addEventListener('webglcontextlost', (event) => {
+    if (!gl.released) event.preventDefault();
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    delete gl.pixelRectangle;
+    for (const kept of Object.values(gl.kept)) gl[kept[0]](...kept.slice(1));
+  });
+  canvas.gl = gl;
+  return true;
 });
 
 // A canvas's context is handed over once; afterwards the canvas has none
@@ -39,7 +65,9 @@ EM_JS(bool, TakeCanvasContext, (), {
 
 EM_JS(void, MakeContextCurrent, (bool current), { Module.gl = current ? Module.context : null; });
 
+// A context released on purpose is not asked back.
 EM_JS(void, ReleaseContext, (), {
+  Module.context.released = true;
   const loser = Module.context.getExtension('WEBGL_lose_context');
   if (loser) loser.loseContext();
   Module.context = null;
@@ -121,9 +149,11 @@ BOOL WINAPI wglDeleteContext(HGLRC renderContext) {
 
 // The browser shows what was drawn once the program yields to it, so the
 // swap is that yield. It yields also without a window to show, or the frame
-// loop would never let the page run again.
+// loop would never let the page run again. Every key has been polled once
+// since the last swap.
 BOOL WINAPI SwapBuffers(HDC deviceContext) {
   const WindowRecord* window = FindWindowRecordByDeviceContext(deviceContext);
+  ForgetPagePresses();
   WaitForNextDisplayFrame();
   return window != nullptr && window->hasPixelFormat ? TRUE : FALSE;
 }

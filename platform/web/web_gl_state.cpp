@@ -8,26 +8,24 @@
 
 #include "platform/web/web_gl.h"
 
+// What the program sets is kept on the context, under one key for each
+// thing it sets, so that a context lost and given back gets it again.
 EM_JS(void, ClearCanvas, (unsigned mask), { Module.gl.clear(mask); });
 EM_JS(void, SetClearColour, (float red, float green, float blue, float alpha),
-      { Module.gl.clearColor(red, green, blue, alpha); });
-EM_JS(void, SetClearDepth, (double depth), { Module.gl.clearDepth(depth); });
-EM_JS(void, SetCapability, (unsigned capability, bool enabled), {
-  if (enabled) {
-    Module.gl.enable(capability);
-  } else {
-    Module.gl.disable(capability);
-  }
-});
-EM_JS(void, SetDepthFunction, (unsigned test), { Module.gl.depthFunc(test); });
+      { Module.gl.keep('clearColor', 'clearColor', red, green, blue, alpha); });
+EM_JS(void, SetClearDepth, (double depth), { Module.gl.keep('clearDepth', 'clearDepth', depth); });
+EM_JS(void, SetCapability, (unsigned capability, bool enabled),
+      { Module.gl.keep('capability' + capability, enabled ? 'enable' : 'disable', capability); });
+EM_JS(void, SetDepthFunction, (unsigned test), { Module.gl.keep('depthFunc', 'depthFunc', test); });
 EM_JS(void, SetBlendFunction, (unsigned source, unsigned destination),
-      { Module.gl.blendFunc(source, destination); });
+      { Module.gl.keep('blendFunc', 'blendFunc', source, destination); });
 // The pixel rectangle is drawn in window coordinates, which the viewport does
 // not move, so its drawing sets the whole canvas as viewport for itself and
-// then restores this one.
+// then restores this one. A window pixel is screenPixel x screenPixel pixels
+// of the drawing buffer.
 EM_JS(void, SetViewport, (int x, int y, int width, int height), {
-  Module.gl.viewport(x, y, width, height);
-  Module.gl.programViewport = [ x, y, width, height ];
+  const pixel = Module.screenPixel;
+  Module.gl.keep('viewport', 'viewport', x * pixel, y * pixel, width * pixel, height * pixel);
 });
 
 constexpr GLbitfield kBufferBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;

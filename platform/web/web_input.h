@@ -4,3 +4,7 @@
 
 // Starts listening on the page; before the program starts.
 extern "C" void ListenToPageInput();
+
+// Once a frame, as the program yields to the page: presses that have ended
+// since stop counting as down.
+extern "C" void ForgetPagePresses();

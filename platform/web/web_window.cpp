@@ -8,10 +8,9 @@
 WindowRecord TheWindow;
 
 
-// The canvas is fixed to the viewport, so its place in the page is its place
-// on the screen. Its drawing buffer has one pixel per page pixel, the
-// window's own pixels; the browser maps those onto the display's pixels
-// without smoothing (the page's style sheet asks for that).
+// The canvas is fixed to the page's viewport at its place on the screen,
+// which web_screen.cpp maps onto the page. Its drawing buffer has one pixel
+// per device pixel.
 EM_JS(void, AddCanvas, (const char* title), {
   Module.canvas = document.createElement('canvas');
   Module.canvas.tabIndex = -1;
@@ -20,14 +19,8 @@ EM_JS(void, AddCanvas, (const char* title), {
 });
 
 EM_JS(void, PlaceCanvas, (int x, int y, int width, int height), {
-  const canvas = Module.canvas;
-  canvas.style.left = x + 'px';
-  canvas.style.top = y + 'px';
-  canvas.style.width = width + 'px';
-  canvas.style.height = height + 'px';
-  // Setting a size, even the same one, would clear the drawing buffer.
-  if (canvas.width != width) canvas.width = width;
-  if (canvas.height != height) canvas.height = height;
+  Module.canvas.screenRect = {x : x, y : y, width : width, height : height};
+  Module.placeCanvas(Module.canvas);
 });
 
 EM_JS(void, RemoveCanvas, (), {
@@ -35,7 +28,10 @@ EM_JS(void, RemoveCanvas, (), {
   Module.canvas = null;
 });
 
-EM_JS(void, ShowCanvas, (bool show), { Module.canvas.classList.toggle('shown', show); });
+EM_JS(void, ShowCanvas, (bool show), {
+  Module.canvas.classList.toggle('shown', show);
+  Module.keepCanvasInView();
+});
 
 EM_JS(void, FocusCanvas, (), { Module.canvas.focus({preventScroll : true}); });
 

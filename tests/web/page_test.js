@@ -20,11 +20,19 @@ function sameRect(actual, left, top, width, height) {
     actual.bottom === top + height;
 }
 
-// A window of `scale` centred in a viewport, as the program centres it.
-function centredRect(viewport, scale) {
+// A window of `scale` centred in a viewport, as the program centres it on
+// the screen of `pixel` x `pixel` device pixels a screen pixel; in page
+// pixels.
+function centredRect(viewport, scale, ratio = 1, pixel = 1) {
+  const toScreen = (extent) => Math.floor((extent * ratio) / pixel);
+  const toPage = (extent) => (extent * pixel) / ratio;
   const width = kFrameWidth * scale;
   const height = kFrameHeight * scale;
-  return { left: Math.trunc(viewport.width / 2) - width / 2, top: Math.trunc(viewport.height / 2) - height / 2, width, height };
+  return {
+    left: toPage(Math.trunc(toScreen(viewport.width) / 2) - width / 2),
+    top: toPage(Math.trunc(toScreen(viewport.height) / 2) - height / 2),
+    width: toPage(width), height: toPage(height),
+  };
 }
 
 async function expectCanvasAt(demo, rect, what) {
@@ -32,8 +40,8 @@ async function expectCanvasAt(demo, rect, what) {
   check(count === 1, `${what}: ${count} canvases in the page, expected 1`);
   check(sameRect(shown, rect.left, rect.top, rect.width, rect.height),
     `${what}: canvas at ${JSON.stringify(shown)}, expected ${JSON.stringify(rect)}`);
-  check(buffer.width === rect.width && buffer.height === rect.height,
-    `${what}: drawing buffer ${buffer.width}x${buffer.height}, expected one pixel per page pixel`);
+  check(buffer.width === rect.width * demo.ratio && buffer.height === rect.height * demo.ratio,
+    `${what}: drawing buffer ${buffer.width}x${buffer.height}, expected one pixel per device pixel`);
 }
 
 // Errors, and warnings about contexts, such as the one the browser gives
@@ -45,10 +53,10 @@ function warningsIn(demo) {
 }
 
 const cases = {
-  // The three files, within the budget.
+  // The folder's files, within the budget.
   async 'folder-size'(webFolder) {
     let total = 0;
-    for (const name of ['index.html', 'kytcube.js', 'kytcube.wasm']) total += fs.statSync(path.join(webFolder, name)).size;
+    for (const name of fs.readdirSync(webFolder)) total += fs.statSync(path.join(webFolder, name)).size;
     check(total <= kFolderBudgetBytes, `the page's files take ${total} bytes, more than ${kFolderBudgetBytes}`);
   },
 
@@ -153,24 +161,26 @@ const cases = {
     }
   },
 
-  // At a ratio of 1.5 a frame pixel covers 4.5 device pixels, so the blocks
-  // cannot all be alike; but nothing may be smoothed: every device pixel
-  // shows a colour that the core's frames have.
+  // At a ratio of 1.5 a screen pixel is one device pixel, the largest whole
+  // block at which the start window fits, so a frame pixel is 3 x 3 device
+  // pixels; and nothing may be smoothed: every device pixel shows a colour
+  // that the core's frames have.
   async 'fractional-device-pixel-ratio'(webFolder, renderer) {
     const viewport = { width: 1000, height: 760 };
     const demo = await page.openDemoPage({ webFolder, renderer, ...viewport, ratio: 1.5 });
     try {
-      await expectCanvasAt(demo, centredRect(viewport, 3), 'at start-up');
+      await expectCanvasAt(demo, centredRect(viewport, 3, 1.5, 1), 'at start-up');
       await page.movePointer(demo, 300, 200);
       await page.nextFrames(demo);
       const palette = coloursOf(await page.framesFor(demo));
       const { image } = await page.canvasScreenshot(demo);
-      check(image.width === 1440 && image.height === 1080, `screenshot ${image.width}x${image.height}, expected 1440x1080`);
+      check(image.width === 960 && image.height === 720, `screenshot ${image.width}x${image.height}, expected 960x720`);
       for (let at = 0; at < image.pixels.length; at += image.channels) {
         const colour = image.pixels.readUIntBE(at, 3);
         check(palette.has(colour), `device pixel ${at / image.channels} shows #${colour.toString(16).padStart(6, '0')}, ` +
           'a colour no frame has: the canvas is smoothed');
       }
+      await page.expectCoresFrame(demo, 3, 'pointer at (300, 200)');
     } finally {
       await demo.close();
     }

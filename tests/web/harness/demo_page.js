@@ -23,6 +23,15 @@ const kKeys = {
   m: { code: 'KeyM', keyCode: 77 },
 };
 
+// The page's screen pixel, in device pixels a side: the largest whole
+// number, at most the ratio, at which the 960 x 720 start window fits the
+// viewport of `width` x `height` page pixels; never below 1.
+function screenPixel(width, height, ratio) {
+  let pixel = Math.max(1, Math.floor(ratio));
+  while (pixel > 1 && (960 * pixel > width * ratio || 720 * pixel > height * ratio)) --pixel;
+  return pixel;
+}
+
 // Opens the page in a viewport of the given CSS size and device-pixel ratio
 // and waits until it has shown frames or a message box.
 async function openDemoPage({ webFolder, renderer, width, height, ratio = 1, browserArguments = [] }) {
@@ -34,7 +43,7 @@ async function openDemoPage({ webFolder, renderer, width, height, ratio = 1, bro
     server.stop();
     throw error;
   }
-  const page = { session, server, renderer, ratio, pointer: { x: 0, y: 0 } };
+  const page = { session, server, renderer, ratio, pixel: screenPixel(width, height, ratio), pointer: { x: 0, y: 0 } };
   lastConsole = session.consoleLines;
   page.close = async () => {
     await session.stop();
@@ -120,32 +129,48 @@ async function canvasState(page) {
 }
 
 // A screenshot of the shown canvas, in device pixels, with its rectangle in
-// page pixels.
+// page pixels. A canvas may start inside a page pixel, on a device pixel:
+// the clip is a quarter of a device pixel more than that, which the browser
+// takes for those device pixels whether it rounds or truncates.
 async function canvasScreenshot(page) {
   const { rect } = await canvasState(page);
   if (!rect) throw new Error('no canvas is shown');
+  const onDevicePixels = (value) => (Math.round(value * page.ratio) + 0.25) / page.ratio;
   const { data } = await page.session.send('Page.captureScreenshot', {
     format: 'png',
-    clip: { x: rect.left, y: rect.top, width: rect.right - rect.left, height: rect.bottom - rect.top, scale: 1 },
+    clip: { x: onDevicePixels(rect.left), y: onDevicePixels(rect.top), width: onDevicePixels(rect.right - rect.left),
+            height: onDevicePixels(rect.bottom - rect.top), scale: 1 },
   });
   return { image: decodePng(Buffer.from(data, 'base64')), rect };
+}
+
+// The cursor the program reads for the pointer's place over the shown
+// canvas, which it maps in screen pixels.
+async function programsCursor(page) {
+  const { rect } = await canvasState(page);
+  const toScreen = (value) => (value * page.ratio) / page.pixel;
+  const pointer = { x: Math.floor(toScreen(page.pointer.x)), y: Math.floor(toScreen(page.pointer.y)) };
+  const screenRect = {
+    left: Math.round(toScreen(rect.left)), right: Math.round(toScreen(rect.right)),
+    top: Math.round(toScreen(rect.top)), bottom: Math.round(toScreen(rect.bottom)),
+  };
+  return frameCursor(pointer, screenRect);
 }
 
 // The core's spin cycle for the cursor that the pointer's place over the
 // shown canvas gives.
 async function framesFor(page) {
-  const { rect } = await canvasState(page);
-  return spinCycle(page.renderer, frameCursor(page.pointer, rect));
+  return spinCycle(page.renderer, await programsCursor(page));
 }
 
 // Compares what the canvas shows, in a screenshot of the page, with the
 // frames the core draws for the cursor at the pointer's place: one of the
 // spin cycle's frames, every frame pixel a sharp block. Throws otherwise.
 async function expectCoresFrame(page, scale, what) {
-  const { image, rect } = await canvasScreenshot(page);
-  const shown = shownFrame(image, scale * page.ratio);
+  const { image } = await canvasScreenshot(page);
+  const shown = shownFrame(image, scale * page.pixel);
   if (!shown.frame) throw new Error(`${what}: ${shown.problem}`);
-  const cursor = frameCursor(page.pointer, rect);
+  const cursor = await programsCursor(page);
   const match = matchFrame(spinCycle(page.renderer, cursor), shown.frame);
   if (match.spin === 0) {
     throw new Error(`${what}: the canvas shows no frame of the core's for the cursor at frame pixel ` +
@@ -183,4 +208,5 @@ async function dismissMessageBox(page) {
 module.exports = {
   consoleOfLastPage, openDemoPage, evaluate, waitUntil, nextFrames, movePointer, pressKey, releaseKey, holdKey, pressButton,
   releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
+  screenPixel,
 };

@@ -1,0 +1,11 @@
+// The screen the program sees: the page, measured in pixels of k x k device
+// pixels, k a whole number chosen once at start, so that every pixel of a
+// window is a whole block of device pixels in any browser at any
+// device-pixel ratio.
+#pragma once
+
+// Chooses k, the largest whole number no greater than the device-pixel
+// ratio at which a window of the given size fits the page (never below 1),
+// and keeps the window in view whenever the page changes size. Before the
+// program first asks for the screen's size.
+void StartPageScreen(int startWindowWidth, int startWindowHeight);
