@@ -3,7 +3,6 @@
 // why it showed nothing when the browser gave it no WebGL.
 #include <emscripten.h>
 
-#include "app/display_scale.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_screen.h"
 #include "platform/win32_subset.h"
@@ -16,7 +15,7 @@ EM_JS(void, ShowEndedPage, (), {
 });
 
 int main() {
-  StartPageScreen(WindowWidthAtScale(kStartDisplayScale), WindowHeightAtScale(kStartDisplayScale));
+  StartPageScreen(kStartWindowWidth, kStartWindowHeight);
   ListenToPageInput();
   char commandLine[] = "";
   const int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOW);

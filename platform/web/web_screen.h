@@ -4,6 +4,13 @@
 // device-pixel ratio.
 #pragma once
 
+// The window the program opens first, at its starting scale, which the page
+// must fit when it starts. The layer cannot ask the program for it before
+// the program runs; tests/program/display_scale_test.cpp holds the two to
+// the same size.
+constexpr int kStartWindowWidth = 960;
+constexpr int kStartWindowHeight = 720;
+
 // Chooses k, the largest whole number no greater than the device-pixel
 // ratio at which a window of the given size fits the page (never below 1),
 // and keeps the window in view whenever the page changes size. Before the

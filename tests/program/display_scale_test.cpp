@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/window_placement.h"
 #include "platform/render_window.h"
+#include "platform/web/web_screen.h"
 #include "tests/program/program_fixture.h"
 #include "tests/recording_platform/platform_script.h"
 #include "tests/recording_platform/recorder.h"
@@ -89,4 +91,11 @@ TEST_F(DisplayScaleTest, FailedReopeningLeavesNoWindow) {
   EXPECT_EQ(WindowHandles.window, nullptr);
   EXPECT_TRUE(SameCalls(CallsStartingWith({"MessageBoxA"}),
                         {"MessageBoxA(0, \"Can't Create A GL Device Context.\", \"ERROR\", 0x30)"}));
+}
+
+// The web page fits its screen pixel to the program's first window before
+// the program runs, so it keeps that window's size itself.
+TEST(WebStartWindowTest, IsTheProgramsWindowAtItsStartingScale) {
+  EXPECT_EQ(kStartWindowWidth, WindowWidthAtScale(kStartDisplayScale));
+  EXPECT_EQ(kStartWindowHeight, WindowHeightAtScale(kStartDisplayScale));
 }
