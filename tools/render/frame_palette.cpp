@@ -11,26 +11,26 @@ static uint32_t ColourAt(const uint8_t* pixel) {
   return static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
 }
 
-bool IndexFrameRect(const FrameRect& rect, const uint8_t* previous, FramePalette& palette) {
-  palette.transparent = previous != nullptr;
-  palette.count = palette.transparent ? 1 : 0;
-  palette.colours[0] = 0;
+bool IndexFrameRect(const FrameRect& rect, const FramePalette* start, bool transparent, FramePalette& palette) {
+  if (start != nullptr) {
+    palette.transparent = start->transparent;
+    palette.count = start->count;
+    std::memcpy(palette.colours, start->colours, sizeof(uint32_t) * static_cast<size_t>(start->count));
+  } else {
+    palette.transparent = transparent;
+    palette.count = transparent ? 1 : 0;
+    palette.colours[0] = 0;
+  }
   palette.rect = rect;
-  const int32_t firstColour = palette.count;
+  const int32_t firstColour = palette.transparent ? 1 : 0;
   // Neighbouring pixels mostly share a colour: the last one found is tried
   // first.
   int32_t last = -1;
   uint8_t* out = palette.index;
   for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
     const uint8_t* row = StoredRow(FrameBuffer, y) + rect.x * kBytesPerPixel;
-    const uint8_t* before = previous != nullptr ? StoredRow(previous, y) + rect.x * kBytesPerPixel : nullptr;
     for (int32_t x = 0; x < rect.width; ++x) {
-      const uint8_t* pixel = row + x * kBytesPerPixel;
-      if (before != nullptr && std::memcmp(pixel, before + x * kBytesPerPixel, kBytesPerPixel) == 0) {
-        *out++ = 0;
-        continue;
-      }
-      const uint32_t colour = ColourAt(pixel);
+      const uint32_t colour = ColourAt(row + x * kBytesPerPixel);
       if (last < 0 || palette.colours[last] != colour) {
         last = firstColour;
         while (last < palette.count && palette.colours[last] != colour) ++last;

@@ -23,16 +23,16 @@ constexpr FrameRect kWholeFrame = {0, 0, kFrameWidth, kFrameHeight};
 struct FramePalette {
   uint32_t colours[kLargestPalette];  // 0xRRGGBB; with `transparent`, entry 0 is no colour
   int32_t count;                      // entries in use, the transparent one included
-  bool transparent;                   // entry 0 stands for a pixel unchanged since `previous`
+  bool transparent;                   // entry 0 is kept for pixels that show what was there
   FrameRect rect;
   uint8_t index[kFrameWidth * kFrameHeight];  // rect.width per row, top row first
 };
 
-// Indexes `rect` of the FrameBuffer, colours in the order first met. With
-// `previous` (a copy of an earlier FrameBuffer), a pixel that equals its
-// earlier self gets the transparent entry 0. False when the colours do not
-// fit in a palette.
-bool IndexFrameRect(const FrameRect& rect, const uint8_t* previous, FramePalette& palette);
+// Indexes `rect` of the FrameBuffer. The palette starts as `start`'s
+// colours, so that their indices stay the same, or else empty with entry 0
+// kept for transparency when `transparent`; the colours not yet in it are
+// added in the order first met. False when they do not fit.
+bool IndexFrameRect(const FrameRect& rect, const FramePalette* start, bool transparent, FramePalette& palette);
 
 // The smallest rectangle holding every pixel where the FrameBuffer differs
 // from `previous`; width 0 when none does.

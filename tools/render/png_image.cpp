@@ -49,7 +49,7 @@ static void ReleaseToArena(png_structp, png_voidp) {}
 // done after it.
 bool WritePngImage(std::FILE* file, int32_t scale, std::string& error) {
   static FramePalette palette;
-  const bool indexed = IndexFrameRect(kWholeFrame, nullptr, palette);
+  const bool indexed = IndexFrameRect(kWholeFrame, nullptr, false, palette);
   const int bits = indexed ? PngIndexBits(palette.count) : 8;
   pngArenaUsed = 0;
   png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning, nullptr,

@@ -77,7 +77,7 @@ static size_t FillImageData(const FramePalette& palette, bool indexed, int32_t b
 bool WritePngImage(std::FILE* file, int32_t scale, std::string& error) {
   FillCrcTable();
   static FramePalette palette;
-  const bool indexed = IndexFrameRect(kWholeFrame, nullptr, palette);
+  const bool indexed = IndexFrameRect(kWholeFrame, nullptr, false, palette);
   const int32_t bits = indexed ? PngIndexBits(palette.count) : 8;
   const size_t imageBytes = FillImageData(palette, indexed, bits, scale);
   const size_t deflatedBytes =
