@@ -129,7 +129,7 @@ done
 cases=$((${#mice[@]} * 2))
 [[ $differences -eq 0 ]] || fail "$differences of $cases cases differ between the Linux and the $name"
 
-# PNG: the other build writes it uncompressed, with no libpng, so the files
+# PNG: the other build writes its own chunks, with no libpng, so the files
 # differ; the pixels they decode to must not. A few frames at every scale.
 png_pixels=$(dirname "$(realpath "$0")")/png_pixels.py
 for shot in 1,0,0,1 77,30,200,2 180,160,120,3 361,319,1,4 250,213,77,5; do
