@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "raster/framebuffer.h"
+#include "tests/raster/frame_fixture.h"
 #include "tests/tools/image_decoding.h"
 #include "tools/render/image_files.h"
 
@@ -36,15 +37,14 @@ std::string FrameOfColours(int count, int offset = 0) {
   return raw;
 }
 
-class PaletteImagesTest : public ::testing::Test {
+class PaletteImagesTest : public FrameBufferTest {
  protected:
   void SetUp() override {
-    frame_.assign(kRawBytes, 0);
-    FrameBuffer = frame_.data();
+    FrameBufferTest::SetUp();
     NewFile();
   }
   void TearDown() override {
-    FrameBuffer = nullptr;
+    FrameBufferTest::TearDown();
     if (file_ != nullptr) std::fclose(file_);
   }
 
@@ -54,7 +54,7 @@ class PaletteImagesTest : public ::testing::Test {
     ASSERT_NE(file_, nullptr);
   }
 
-  void Show(const std::string& raw) { std::copy(raw.begin(), raw.end(), frame_.begin()); }
+  void Show(const std::string& raw) { std::copy(raw.begin(), raw.end(), image_.begin()); }
 
   // Everything written to the file so far.
   std::string Written() {
@@ -66,7 +66,6 @@ class PaletteImagesTest : public ::testing::Test {
     return data;
   }
 
-  std::vector<uint8_t> frame_;
   std::FILE* file_ = nullptr;
 };
 
