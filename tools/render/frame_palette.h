@@ -1,7 +1,6 @@
 // A rectangle of the current frame as palette indices, for the formats that
 // store a palette (png and gif). The demo draws four colours, so a palette
-// holds any frame it makes, and a frame packs into a quarter of its RGB
-// bytes or less.
+// holds any frame it makes, at 2 bits a pixel where RGB takes 24.
 #pragma once
 
 #include <cstdint>

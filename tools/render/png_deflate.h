@@ -11,13 +11,15 @@ struct DeflateSettings {
   bool runLengthOnly;  // Z_RLE: matches only the byte before
 };
 
-// Measured over a whole spin of packed 2-bit rows (bench/file-sizes.sh
-// compares with pnmtopng). At scale 1 run-length matching alone gives the
-// smallest files, about 8 % below level 9, and in a twentieth of its time:
-// the rows are long runs of black with short strokes. From scale 2 each row
-// is repeated S times, which only a search back one row finds; level 8 finds
-// it at two thirds of level 9's cost, within 2 % of its size, where level 6
-// stays above pnmtopng's size and level 9 doubles the time.
+// Measured over a whole spin of packed 2-bit rows, against pnmtopng's
+// files (bench/file-sizes.sh). At scale 1 the rows are long runs of black
+// with short strokes: run-length matching alone packs them 8 % below
+// pnmtopng, within 3 % of level 9 and in a twentieth of its time, where
+// levels 6 and 8 give larger files more slowly. From scale 2 each row is
+// repeated S times, which only a search back one row finds: level 8 comes
+// within 1 to 4 % of level 9's size in a third to a half of its time, where
+// level 6 stays just above pnmtopng's size. The level is moot for run
+// length.
 inline DeflateSettings PngDeflateSettings(int32_t scale) {
   if (scale == 1) return {9, true};
   return {8, false};

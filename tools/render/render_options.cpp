@@ -79,15 +79,16 @@ static bool ParseMouse(const std::string& text, int32_t& x, int32_t& y) {
   return true;
 }
 
+static const struct {
+  const char* name;
+  ImageFormat format;
+} kFormats[] = {{"png", ImageFormat::kPng},
+                {"ppm", ImageFormat::kPpm},
+                {"raw", ImageFormat::kRaw},
+                {"vertices", ImageFormat::kVertices},
+                {"gif", ImageFormat::kGif}};
+
 static bool ParseFormat(const std::string& text, ImageFormat& format) {
-  static const struct {
-    const char* name;
-    ImageFormat format;
-  } kFormats[] = {{"png", ImageFormat::kPng},
-                  {"ppm", ImageFormat::kPpm},
-                  {"raw", ImageFormat::kRaw},
-                  {"vertices", ImageFormat::kVertices},
-                  {"gif", ImageFormat::kGif}};
   for (const auto& entry : kFormats) {
     if (text == entry.name) {
       format = entry.format;
@@ -95,6 +96,13 @@ static bool ParseFormat(const std::string& text, ImageFormat& format) {
     }
   }
   return false;
+}
+
+static const char* FormatName(ImageFormat format) {
+  for (const auto& entry : kFormats) {
+    if (entry.format == format) return entry.name;
+  }
+  return "";
 }
 
 // Each option with its value's accepted form, for the messages.
@@ -144,22 +152,6 @@ static bool ApplyOption(const std::string& name, const std::string& value, Rende
     options.outPath = value;
   }
   return true;
-}
-
-static const char* FormatName(ImageFormat format) {
-  switch (format) {
-    case ImageFormat::kPng:
-      return "png";
-    case ImageFormat::kPpm:
-      return "ppm";
-    case ImageFormat::kRaw:
-      return "raw";
-    case ImageFormat::kVertices:
-      return "vertices";
-    case ImageFormat::kGif:
-      return "gif";
-  }
-  return "";
 }
 
 // An option the format has no use for is refused rather than ignored, so
