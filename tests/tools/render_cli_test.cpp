@@ -174,6 +174,24 @@ TEST_F(RenderCliTest, GifHoldsEveryFrameOfTheRunExactlyAndLoopsForever) {
   EXPECT_TRUE(piped.frames[1] == ShownPixels(RawFrame("2"), 1));
 }
 
+// Over a longer run each frame's rectangle meets every case of the encoder:
+// unchanged pixels in long runs and short, either index starting a string,
+// and the spin's wrap in the middle.
+TEST_F(RenderCliTest, GifFramesDrawnOverEachOtherMatchTheRawFramesOfALongerRun) {
+  ASSERT_EQ(Render({"--frame", "340", "--count", "40", "--mouse", "90,30", "--format", "gif", "--out", "spin.gif"})
+                .exitStatus,
+            0);
+  ASSERT_EQ(
+      Render({"--frame", "340", "--count", "40", "--mouse", "90,30", "--format", "raw", "--out", "%d.raw"}).exitStatus,
+      0);
+  const DecodedGif spin = DecodeGif(WorkFile("spin.gif"));
+  ASSERT_EQ(spin.frames.size(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    const std::string frame = std::to_string(340 + i);
+    EXPECT_TRUE(spin.frames[static_cast<size_t>(i)] == ShownPixels(WorkFile(frame + ".raw"), 1)) << "frame " << frame;
+  }
+}
+
 TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
   std::filesystem::create_directory(work_ + "/taken");
   const std::vector<std::vector<std::string>> kCases = {
