@@ -201,7 +201,7 @@ bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
     // colour, whichever makes the longer strings; the smaller image wins.
     SeeThrough.size =
         EncodeLzwImage(ShownThrough, OwnColour, pixels, minCodeSize, SeeThrough.bytes, sizeof SeeThrough.bytes);
-    if (SeeThrough.size != 0 && SeeThrough.size < Opaque.size) chosen = &SeeThrough;
+    if (SeeThrough.size != 0 && (Opaque.size == 0 || SeeThrough.size < Opaque.size)) chosen = &SeeThrough;
   }
   if (chosen->size == 0) {
     error = "a frame did not fit in the GIF encoder's buffer";
