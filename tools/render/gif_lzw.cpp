@@ -35,8 +35,12 @@ inline int32_t Lookup(int32_t prefix, uint8_t index) {
   return slot.stamp == Table.current ? slot.code : -1;
 }
 
+// Each string's last index, to tell which choice carries a run on.
+uint8_t LastIndex[1 << kLargestCodeBits];
+
 inline void Define(int32_t prefix, uint8_t index, int32_t code) {
   Slot(prefix, index) = {Table.current, static_cast<uint16_t>(code)};
+  LastIndex[code] = index;
 }
 
 inline void Forget(int32_t prefix, uint8_t index) { Slot(prefix, index).stamp = 0; }
@@ -149,14 +153,16 @@ size_t EncodeLzwImage(const uint8_t* index, const uint8_t* other, size_t count, 
       Define(pending, first, pendingCode);
       start = LongestMatch(index, other, count, start, first, code);
     } else {
-      // Either index may begin the string: the one that matches further.
+      // Either index may begin the string: the one that matches further,
+      // or at a tie the one that carries on the string before.
       Define(pending, first, pendingCode);
       const size_t reach = LongestMatch(index, other, count, start, first, code);
       Forget(pending, first);
       Define(pending, other[start], pendingCode);
       int32_t otherCode = 0;
       const size_t otherReach = LongestMatch(index, other, count, start, other[start], otherCode);
-      if (otherReach > reach) {
+      const int32_t lastOfPending = pending < clearCode ? pending : LastIndex[pending];
+      if (otherReach > reach || (otherReach == reach && other[start] == lastOfPending)) {
         start = otherReach;
         code = otherCode;
       } else {
