@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Prints the size and the sha256 of a PNG's pixels as RGB, after checking every
-chunk's CRC and the zlib stream's checksum, so that two writers' files of
-one frame can be compared whatever their compression.
+"""Prints the size and the sha256 of a PNG's pixels as RGB, after checking
+every chunk's CRC and the zlib stream's checksum, so that two writers'
+files of one frame can be compared whatever their compression and palette.
 
     tests/support/png_pixels.py FILE.png
 """
