@@ -105,6 +105,13 @@ size_t LongestMatch(const uint8_t* index, const uint8_t* other, size_t count, si
   int32_t liveCount = 1;
   size_t end = start + 1;
   for (; end < count; ++end) {
+    // Most of the way one string is followed and the pixel has one index.
+    if (liveCount == 1 && index[end] == other[end]) {
+      const int32_t found = Lookup(live[0], index[end]);
+      if (found < 0) break;
+      live[0] = found;
+      continue;
+    }
     int32_t next[kLiveStrings];
     int32_t nextCount = 0;
     const uint8_t choices[2] = {index[end], other[end]};
