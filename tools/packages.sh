@@ -40,11 +40,13 @@ test_packages=(
   # Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
   # Mesa's i386 libraries, which Debian only recommends.
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
+  libz-mingw-w64-dev                           # zlib for the Windows renderer's png, linked statically
   openbox                                      # Wine reopens a window at once with a window manager
   desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
   debootstrap                                  # the fresh-machine check
   clang libclang-rt-dev                        # the libFuzzer target on the renderer's options
   emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
+  netpbm gifsicle ffmpeg                       # bench/file-sizes.sh: the tools its png and gif sizes are held against
 )
 
 case "${1:-}" in

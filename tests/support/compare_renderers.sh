@@ -128,8 +128,9 @@ done
 cases=$((${#mice[@]} * 2))
 [[ $differences -eq 0 ]] || fail "$differences of $cases cases differ between the Linux and the $name"
 
-# PNG: the other build writes it uncompressed, with no libpng, so the files
-# differ; the pixels they decode to must not. A few frames at every scale.
+# PNG: the other build writes its own chunks, with no libpng, so the files
+# may differ; the pixels they decode to must not, and the size may not pass
+# twice the Linux one's. A few frames at every scale.
 png_pixels=$(dirname "$(realpath "$0")")/png_pixels.py
 for shot in 1,0,0,1 77,30,200,2 180,160,120,3 361,319,1,4 250,213,77,5; do
   IFS=, read -r frame x y scale <<<"$shot"
@@ -144,7 +145,11 @@ for shot in 1,0,0,1 77,30,200,2 180,160,120,3 361,319,1,4 250,213,77,5; do
   other_pixels=$(python3 "$png_pixels" "$work/$kind.png") || fail "the $name's png does not decode"
   [[ $linux_pixels == "$other_pixels" ]] ||
     fail "frame $frame at ($x, $y), scale $scale: the $name's png shows other pixels than the Linux one's"
+  # Compressed as well: an uncompressed frame would be hundreds of times larger.
+  linux_size=$(stat -c %s "$work/linux.png") other_size=$(stat -c %s "$work/$kind.png")
+  ((other_size <= 2 * linux_size)) ||
+    fail "frame $frame, scale $scale: the $name's png is $other_size bytes, over twice the Linux one's $linux_size"
 done
 
 echo "the $name under ${runner[0]^} matches the Linux renderer: ${#mice[@]} cursor positions x $frames frames," \
-  "vertices and raw frames, and the pixels of png frames at scales 1 to 5"
+  "vertices and raw frames, and the pixels and sizes of png frames at scales 1 to 5"

@@ -1,8 +1,5 @@
 // kytcube-render run as a user runs it: its files, its standard output, its
 // refusals, and whole-frame golden checks.
-#include <gif_lib.h>
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/image_decoding.h"
 #include "tests/tools/render_fixture.h"
 
 namespace {
@@ -19,40 +17,9 @@ constexpr size_t kRawBytes = 320 * 240 * 3;
 
 using RenderCliTest = RenderTest;
 
-// The pixels of an 8-bit RGB PNG, top row first.
-std::string DecodePng(const std::string& data, uint32_t& width, uint32_t& height) {
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, data.data(), data.size()) == 0) return "";
-  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));
-  image.format = PNG_FORMAT_RGB;
-  std::string pixels(PNG_IMAGE_SIZE(image), '\0');
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return "";
-  width = image.width;
-  height = image.height;
-  return pixels;
-}
-
-// The raw frame's rows in the order they are shown, each pixel repeated
-// `scale` times in both directions.
-std::string ShownPixels(const std::string& raw, int scale) {
-  std::string shown;
-  for (int y = 0; y < 240; ++y) {
-    const std::string row = raw.substr(static_cast<size_t>(239 - y) * 960, 960);
-    std::string wide;
-    for (int x = 0; x < 320; ++x) {
-      for (int copy = 0; copy < scale; ++copy) wide += row.substr(static_cast<size_t>(x) * 3, 3);
-    }
-    for (int copy = 0; copy < scale; ++copy) shown += wide;
-  }
-  return shown;
-}
-
 TEST_F(RenderCliTest, ImagesShowTheStoredFrameTopRowFirstAtEveryScale) {
   const std::string raw = RawFrame("45", "50,200");
   ASSERT_EQ(raw.size(), kRawBytes);
-  // --scale leaves raw untouched.
-  EXPECT_EQ(RenderToOutput({"--frame", "45", "--mouse", "50,200", "--format", "raw", "--scale", "4"}), raw);
 
   for (int scale : {1, 3, 5}) {
     SCOPED_TRACE("scale " + std::to_string(scale));
@@ -64,12 +31,13 @@ TEST_F(RenderCliTest, ImagesShowTheStoredFrameTopRowFirstAtEveryScale) {
     ASSERT_EQ(ppm.substr(0, header.size()), header);
     EXPECT_TRUE(ppm.substr(header.size()) == shown);
 
-    const std::string png = RenderToOutput({"--frame", "45", "--mouse", "50,200", "--scale", scaleText});
-    uint32_t width = 0, height = 0;
-    const std::string decoded = DecodePng(png, width, height);
-    EXPECT_EQ(width, 320u * scale);
-    EXPECT_EQ(height, 240u * scale);
-    EXPECT_TRUE(decoded == shown);
+    const DecodedPng png = DecodePng(RenderToOutput({"--frame", "45", "--mouse", "50,200", "--scale", scaleText}));
+    EXPECT_EQ(png.width, 320u * scale);
+    EXPECT_EQ(png.height, 240u * scale);
+    // The frame's four colours: a palette of 2-bit indices.
+    EXPECT_EQ(png.colourType, 3);
+    EXPECT_EQ(png.bitDepth, 2);
+    EXPECT_TRUE(png.pixels == shown);
   }
 }
 
@@ -178,63 +146,8 @@ TEST_F(RenderCliTest, StandardOutputClosedEarlyIsReported) {
   EXPECT_NE(result.err.find("standard output was closed"), std::string::npos) << result.err;
 }
 
-struct DecodedGif {
-  int width = 0;
-  int height = 0;
-  std::vector<std::string> frames;  // RGB, top row first
-  std::vector<int> delays;          // hundredths of a second
-  bool loopsForever = false;
-};
-
-int ReadFromString(GifFileType* gif, GifByteType* bytes, int length) {
-  std::string* data = static_cast<std::string*>(gif->UserData);
-  const int taken = std::min(length, static_cast<int>(data->size()));
-  std::copy(data->begin(), data->begin() + taken, bytes);
-  data->erase(0, static_cast<size_t>(taken));
-  return taken;
-}
-
-// The application extension "NETSCAPE2.0" with a loop count of 0.
-bool HasLoopForever(const ExtensionBlock* blocks, int count) {
-  for (int i = 0; i + 1 < count; ++i) {
-    if (blocks[i].Function == APPLICATION_EXT_FUNC_CODE && blocks[i].ByteCount == 11 &&
-        std::string(reinterpret_cast<const char*>(blocks[i].Bytes), 11) == "NETSCAPE2.0") {
-      const ExtensionBlock& loop = blocks[i + 1];
-      return loop.ByteCount == 3 && loop.Bytes[0] == 1 && loop.Bytes[1] == 0 && loop.Bytes[2] == 0;
-    }
-  }
-  return false;
-}
-
-DecodedGif DecodeGif(std::string data) {
-  DecodedGif decoded;
-  int status = 0;
-  GifFileType* gif = DGifOpen(&data, ReadFromString, &status);
-  if (gif == nullptr) return decoded;
-  if (DGifSlurp(gif) == GIF_OK) {
-    decoded.width = gif->SWidth;
-    decoded.height = gif->SHeight;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& image = gif->SavedImages[i];
-      const ColorMapObject* palette = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-      std::string pixels;
-      const int count = image.ImageDesc.Width * image.ImageDesc.Height;
-      for (int p = 0; p < count && palette != nullptr; ++p) {
-        const GifColorType& colour = palette->Colors[image.RasterBits[p]];
-        pixels += {static_cast<char>(colour.Red), static_cast<char>(colour.Green), static_cast<char>(colour.Blue)};
-      }
-      decoded.frames.push_back(pixels);
-      GraphicsControlBlock timing = {};
-      DGifSavedExtensionToGCB(gif, i, &timing);
-      decoded.delays.push_back(timing.DelayTime);
-      decoded.loopsForever = decoded.loopsForever || HasLoopForever(image.ExtensionBlocks, image.ExtensionBlockCount);
-    }
-  }
-  DGifCloseFile(gif, &status);
-  return decoded;
-}
-
-// Every decoded frame is exactly the raw frame it stands for.
+// Every decoded frame, each image drawn over the ones before, is exactly
+// the raw frame it stands for, also from the spin's last frame to its first.
 TEST_F(RenderCliTest, GifHoldsEveryFrameOfTheRunExactlyAndLoopsForever) {
   ASSERT_EQ(Render({"--frame", "359", "--count", "4", "--mouse", "50,200", "--scale", "2", "--format", "gif", "--delay",
                     "70", "--out", "spin.gif"})
@@ -245,6 +158,9 @@ TEST_F(RenderCliTest, GifHoldsEveryFrameOfTheRunExactlyAndLoopsForever) {
   EXPECT_EQ(spin.width, 640);
   EXPECT_EQ(spin.height, 480);
   EXPECT_TRUE(spin.loopsForever);
+  // Shown again from the start, the first frame must not depend on the last.
+  EXPECT_TRUE(spin.firstCoversScreen);
+  EXPECT_TRUE(spin.keepsEveryImage);
   ASSERT_EQ(spin.frames.size(), 4u);
   const char* const kFrames[] = {"359", "360", "361", "362"};
   for (size_t i = 0; i < 4; ++i) {
@@ -256,6 +172,24 @@ TEST_F(RenderCliTest, GifHoldsEveryFrameOfTheRunExactlyAndLoopsForever) {
   ASSERT_EQ(piped.frames.size(), 2u);
   EXPECT_EQ(piped.delays, (std::vector<int>{4, 4}));
   EXPECT_TRUE(piped.frames[1] == ShownPixels(RawFrame("2"), 1));
+}
+
+// Over a longer run each frame's rectangle meets every case of the encoder:
+// unchanged pixels in long runs and short, either index starting a string,
+// and the spin's wrap in the middle.
+TEST_F(RenderCliTest, GifFramesDrawnOverEachOtherMatchTheRawFramesOfALongerRun) {
+  ASSERT_EQ(Render({"--frame", "340", "--count", "40", "--mouse", "90,30", "--format", "gif", "--out", "spin.gif"})
+                .exitStatus,
+            0);
+  ASSERT_EQ(
+      Render({"--frame", "340", "--count", "40", "--mouse", "90,30", "--format", "raw", "--out", "%d.raw"}).exitStatus,
+      0);
+  const DecodedGif spin = DecodeGif(WorkFile("spin.gif"));
+  ASSERT_EQ(spin.frames.size(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    const std::string frame = std::to_string(340 + i);
+    EXPECT_TRUE(spin.frames[static_cast<size_t>(i)] == ShownPixels(WorkFile(frame + ".raw"), 1)) << "frame " << frame;
+  }
 }
 
 TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
@@ -309,6 +243,43 @@ TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
     EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"taken"});
     EXPECT_TRUE(ListFolder(work_ + "/taken").empty());
   }
+}
+
+// An option that a format has no use for is refused, even at its default
+// value, with one line naming the option and the format.
+TEST_F(RenderCliTest, AnOptionThatDoesNotApplyToTheFormatIsRefused) {
+  const struct {
+    const char* option;
+    const char* value;
+    const char* format;
+  } kRefused[] = {
+      {"--scale", "3", "raw"},  {"--scale", "1", "raw"},  {"--scale", "5", "vertices"},  {"--delay", "70", "png"},
+      {"--delay", "40", "ppm"}, {"--delay", "20", "raw"}, {"--delay", "70", "vertices"},
+  };
+  for (const auto& refused : kRefused) {
+    SCOPED_TRACE(std::string(refused.option) + " " + refused.value + " with " + refused.format);
+    for (const bool optionFirst : {true, false}) {
+      std::vector<std::string> arguments = {"--format", refused.format, "--out", "a.out"};
+      const std::vector<std::string> option = {refused.option, refused.value};
+      arguments.insert(optionFirst ? arguments.begin() : arguments.end(), option.begin(), option.end());
+      const ProcessResult result = Render(arguments);
+      EXPECT_EQ(result.exitStatus, 2);
+      ExpectOneMessageLine(result);
+      EXPECT_NE(result.err.find(refused.option), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find(std::string("--format ") + refused.format), std::string::npos) << result.err;
+      EXPECT_TRUE(ListFolder(work_).empty());
+    }
+  }
+  // The format is png when none is given.
+  const ProcessResult implied = Render({"--delay", "70", "--out", "a.png"});
+  EXPECT_EQ(implied.exitStatus, 2);
+  EXPECT_NE(implied.err.find("--delay does not apply to --format png"), std::string::npos) << implied.err;
+  // Where they apply, both are taken.
+  for (const char* format : {"png", "ppm", "gif"}) {
+    EXPECT_EQ(Render({"--scale", "2", "--format", format, "--out", std::string("a.") + format}).exitStatus, 0)
+        << format;
+  }
+  EXPECT_EQ(Render({"--delay", "70", "--format", "gif", "--out", "b.gif"}).exitStatus, 0);
 }
 
 // Frames 5 and 6 could be written, frame 7 cannot: none of them is kept.

@@ -1,18 +1,47 @@
-// Animated GIF output through giflib.
+// Animated GIF output. giflib writes the file's header, screen and loop; the
+// frames' images are written here, the first whole and each later one as the
+// rectangle that changed since the frame before, drawn over it: between two
+// frames of a spin most of the picture stays black.
 #include <gif_lib.h>
 
 #include <cstring>
 
 #include "app/window_placement.h"
 #include "raster/framebuffer.h"
+#include "tools/render/frame_palette.h"
+#include "tools/render/gif_lzw.h"
 #include "tools/render/image_files.h"
 
 // The file being written, between StartGifImage and FinishGifImage.
 static GifFileType* gif = nullptr;
+static std::FILE* stream = nullptr;
+
+// The first frame's colours, with entry 0 kept for transparency: the file's
+// global palette, which every later frame whose colours it holds shares.
+static FramePalette Global;
+
+// The frame before, to find what changed; valid after the first frame.
+static uint8_t PreviousFrame[kFrameBytes];
+static bool havePrevious = false;
+
+// The rectangle's pixels at the output scale: each in its own colour, and
+// with the unchanged ones transparent.
+constexpr size_t kLargestImagePixels =
+    static_cast<size_t>(kFrameWidth) * kFrameHeight * kLargestDisplayScale * kLargestDisplayScale;
+static uint8_t OwnColour[kLargestImagePixels];
+static uint8_t ShownThrough[kLargestImagePixels];
+
+// An image's LZW data, encoded both ways before the smaller is written.
+struct EncodedImage {
+  size_t size;
+  uint8_t bytes[LzwCapacity(kLargestImagePixels)];
+};
+static EncodedImage Opaque;
+static EncodedImage SeeThrough;
 
 static int WriteToStream(GifFileType* file, const GifByteType* bytes, int length) {
-  std::FILE* stream = static_cast<std::FILE*>(file->UserData);
-  return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(length), stream));
+  std::FILE* out = static_cast<std::FILE*>(file->UserData);
+  return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(length), out));
 }
 
 bool GifOutputAvailable() { return true; }
@@ -24,8 +53,10 @@ static bool Fail(std::string& error) {
   return false;
 }
 
-bool StartGifImage(std::FILE* file, int32_t scale, std::string& error) {
+bool StartGifImage(std::FILE* file, int32_t, std::string& error) {
   int status = 0;
+  stream = file;
+  havePrevious = false;
   gif = EGifOpen(file, WriteToStream, &status);
   if (gif == nullptr) {
     error = GifErrorString(status);
@@ -33,13 +64,35 @@ bool StartGifImage(std::FILE* file, int32_t scale, std::string& error) {
   }
   // Frame delays and the loop need GIF89a.
   EGifSetGifVersion(gif, true);
-  if (EGifPutScreenDesc(gif, kFrameWidth * scale, kFrameHeight * scale, 8, 0, nullptr) == GIF_ERROR) {
-    return Fail(error);
+  return true;
+}
+
+// A GIF palette has a power of two entries, at least two.
+static int32_t PaletteBits(int32_t count) {
+  int32_t bits = 1;
+  while ((1 << bits) < count) ++bits;
+  return bits;
+}
+
+// The palette's colours, the unused entries up to a power of two black.
+static ColorMapObject PaletteMap(const FramePalette& palette) {
+  static GifColorType colours[kLargestPalette];
+  const int32_t bits = PaletteBits(palette.count);
+  for (int32_t i = 0; i < (1 << bits); ++i) {
+    const uint32_t colour = i < palette.count ? palette.colours[i] : 0;
+    colours[i] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
   }
-  // The application extension that browsers read as "loop forever": a
-  // loop count of 0.
+  return {1 << bits, bits, false, colours};
+}
+
+// The screen, with the first frame's palette as the global one, and the
+// application extension that browsers read as "loop forever": a loop count
+// of 0.
+static bool StartScreen(int32_t scale, std::string& error) {
+  ColorMapObject map = PaletteMap(Global);
   static const GifByteType kLoopForever[] = {1, 0, 0};
-  if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+  if (EGifPutScreenDesc(gif, kFrameWidth * scale, kFrameHeight * scale, 8, 0, &map) == GIF_ERROR ||
+      EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
       EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR ||
       EGifPutExtensionBlock(gif, sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
       EGifPutExtensionTrailer(gif) == GIF_ERROR) {
@@ -48,64 +101,117 @@ bool StartGifImage(std::FILE* file, int32_t scale, std::string& error) {
   return true;
 }
 
-// The frame's colours, in the order first met, and each pixel's index into
-// them. The demo draws a handful of colours, far fewer than a GIF palette
-// holds, so the palette is exact.
-static GifColorType Palette[256];
-static int paletteSize = 0;
-static GifPixelType PixelIndex[kFrameWidth * kFrameHeight];
-
-static bool IndexFrame() {
-  paletteSize = 0;
-  for (int32_t y = 0; y < kFrameHeight; ++y) {
-    const uint8_t* row = ScaledImageRow(y, 1);
-    for (int32_t x = 0; x < kFrameWidth; ++x) {
-      const uint8_t* pixel = row + x * kBytesPerPixel;
-      int index = 0;
-      while (index < paletteSize &&
-             (Palette[index].Red != pixel[0] || Palette[index].Green != pixel[1] || Palette[index].Blue != pixel[2])) {
-        ++index;
+// Both ways of the palette's rectangle, magnified `scale` times; a pixel
+// is unchanged where it equals the frame before.
+static size_t FillImagePixels(const FramePalette& palette, int32_t scale, bool seeThrough) {
+  const FrameRect& rect = palette.rect;
+  const size_t width = static_cast<size_t>(rect.width) * static_cast<size_t>(scale);
+  uint8_t* own = OwnColour;
+  uint8_t* through = ShownThrough;
+  for (int32_t y = 0; y < rect.height; ++y) {
+    const uint8_t* indices = palette.index + y * rect.width;
+    const int32_t stored = kFrameHeight - 1 - (rect.y + y);
+    const uint8_t* now = FrameBuffer + stored * kFrameRowBytes + rect.x * kBytesPerPixel;
+    const uint8_t* before = PreviousFrame + stored * kFrameRowBytes + rect.x * kBytesPerPixel;
+    for (int32_t x = 0; x < rect.width; ++x) {
+      const bool unchanged =
+          seeThrough && std::memcmp(now + x * kBytesPerPixel, before + x * kBytesPerPixel, kBytesPerPixel) == 0;
+      for (int32_t copy = 0; copy < scale; ++copy) {
+        *own++ = indices[x];
+        *through++ = unchanged ? 0 : indices[x];
       }
-      if (index == paletteSize) {
-        if (paletteSize == 256) return false;
-        Palette[paletteSize++] = {pixel[0], pixel[1], pixel[2]};
-      }
-      PixelIndex[y * kFrameWidth + x] = static_cast<GifPixelType>(index);
+    }
+    for (int32_t copy = 1; copy < scale; ++copy) {
+      std::memcpy(own, own - width, width);
+      std::memcpy(through, through - width, width);
+      own += width;
+      through += width;
     }
   }
-  return true;
+  return static_cast<size_t>(own - OwnColour);
 }
 
-bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
-  if (!IndexFrame()) {
-    error = "the frame has more than 256 colours, more than a GIF palette holds";
-    return false;
-  }
-  // A GIF palette has a power of two entries, at least two.
-  int bits = 1;
-  while ((1 << bits) < paletteSize) ++bits;
-  ColorMapObject palette = {1 << bits, bits, false, Palette};
-
+// One image: its graphic control extension (shown for `delayMs`, then left
+// in place under the next), its descriptor, its own palette where the
+// global one does not hold its colours, and its data.
+static bool WriteImage(const FramePalette& palette, bool ownPalette, int32_t scale, int32_t delayMs, bool seeThrough,
+                       const EncodedImage& image) {
   GraphicsControlBlock timing = {};
   timing.DisposalMode = DISPOSE_DO_NOT;
   timing.DelayTime = delayMs / 10;
-  timing.TransparentColor = NO_TRANSPARENT_COLOR;
+  timing.TransparentColor = seeThrough ? 0 : NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
-  const size_t extensionLength = EGifGCBToExtension(&timing, extension);
-  const int width = kFrameWidth * scale;
-  if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionLength), extension) == GIF_ERROR ||
-      EGifPutImageDesc(gif, 0, 0, width, kFrameHeight * scale, false, &palette) == GIF_ERROR) {
-    return Fail(error);
+  EGifGCBToExtension(&timing, extension);
+  const uint8_t extensionHead[3] = {0x21, GRAPHICS_EXT_FUNC_CODE, sizeof extension};
+  const FrameRect& rect = palette.rect;
+  const int32_t place[4] = {rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
+  uint8_t descriptor[10] = {0x2C};
+  for (int32_t i = 0; i < 4; ++i) {
+    descriptor[1 + 2 * i] = static_cast<uint8_t>(place[i]);
+    descriptor[2 + 2 * i] = static_cast<uint8_t>(place[i] >> 8);
   }
-  static GifPixelType line[kFrameWidth * kLargestDisplayScale];
-  for (int32_t y = 0; y < kFrameHeight; ++y) {
-    const GifPixelType* source = PixelIndex + y * kFrameWidth;
-    for (int32_t x = 0; x < width; ++x) line[x] = source[x / scale];
-    for (int32_t copy = 0; copy < scale; ++copy) {
-      if (EGifPutLine(gif, line, width) == GIF_ERROR) return Fail(error);
+  const ColorMapObject map = PaletteMap(palette);
+  descriptor[9] = ownPalette ? static_cast<uint8_t>(0x80 | (map.BitsPerPixel - 1)) : 0;
+
+  bool written = std::fwrite(extensionHead, 1, sizeof extensionHead, stream) == sizeof extensionHead &&
+                 std::fwrite(extension, 1, sizeof extension, stream) == sizeof extension &&
+                 std::fputc(0, stream) != EOF &&
+                 std::fwrite(descriptor, 1, sizeof descriptor, stream) == sizeof descriptor;
+  for (int32_t i = 0; written && ownPalette && i < map.ColorCount; ++i) {
+    const uint8_t colour[3] = {map.Colors[i].Red, map.Colors[i].Green, map.Colors[i].Blue};
+    written = std::fwrite(colour, 1, sizeof colour, stream) == sizeof colour;
+  }
+  return written && std::fwrite(image.bytes, 1, image.size, stream) == image.size;
+}
+
+bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
+  static FramePalette palette;
+  FrameRect rect = kWholeFrame;
+  bool shared = true;  // the palette starts as the global one
+  if (!havePrevious) {
+    // The first frame's colours, with room for transparency if it fits.
+    if (!IndexFrameRect(rect, nullptr, true, palette) && !IndexFrameRect(rect, nullptr, false, palette)) {
+      error = "the frame has more than 256 colours, more than a GIF palette holds";
+      return false;
+    }
+    Global.count = palette.count;
+    Global.transparent = palette.transparent;
+    std::memcpy(Global.colours, palette.colours, sizeof Global.colours);
+    if (!StartScreen(scale, error)) return false;
+  } else {
+    rect = ChangedRect(PreviousFrame);
+    // A frame like the one before still needs an image: one unchanged pixel.
+    if (rect.width == 0) rect = {0, 0, 1, 1};
+    if (!IndexFrameRect(rect, &Global, false, palette)) {
+      shared = false;
+      if (!IndexFrameRect(rect, nullptr, true, palette) && !IndexFrameRect(rect, nullptr, false, palette)) {
+        error = "the frame has more than 256 colours, more than a GIF palette holds";
+        return false;
+      }
     }
   }
-  return true;
+  const bool ownPalette = !shared || palette.count > Global.count;
+  const int32_t minCodeSize = PaletteBits(palette.count) < 2 ? 2 : PaletteBits(palette.count);
+  const bool canSeeThrough = havePrevious && palette.transparent;
+  const size_t pixels = FillImagePixels(palette, scale, canSeeThrough);
+
+  Opaque.size = EncodeLzwImage(OwnColour, OwnColour, pixels, minCodeSize, Opaque.bytes, sizeof Opaque.bytes);
+  const EncodedImage* chosen = &Opaque;
+  if (canSeeThrough) {
+    // An unchanged pixel may be transparent or drawn again in its own
+    // colour, whichever makes the longer strings; the smaller image wins.
+    SeeThrough.size =
+        EncodeLzwImage(ShownThrough, OwnColour, pixels, minCodeSize, SeeThrough.bytes, sizeof SeeThrough.bytes);
+    if (SeeThrough.size != 0 && (Opaque.size == 0 || SeeThrough.size < Opaque.size)) chosen = &SeeThrough;
+  }
+  if (chosen->size == 0) {
+    error = "a frame did not fit in the GIF encoder's buffer";
+    return false;
+  }
+  std::memcpy(PreviousFrame, FrameBuffer, kFrameBytes);
+  havePrevious = true;
+  // A failed write is the stream's own error, told by errno.
+  return WriteImage(palette, ownPalette, scale, delayMs, chosen == &SeeThrough, *chosen);
 }
 
 // Writes the trailer and releases giflib's state, also after a failure.

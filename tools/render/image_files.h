@@ -1,7 +1,7 @@
 // Writers of the current frame, one per output format, each onto an open
 // binary stream. Drawing and encoding a frame allocate nothing, except
-// inside giflib: a scaled row is built in a fixed buffer, scale 1 writes the
-// frame's own rows, and libpng works in a fixed block.
+// inside giflib and Node: rows and images are built in fixed buffers, scale
+// 1 writes the frame's own rows, and libpng works in a fixed block.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,14 @@ bool WriteRawImage(std::FILE* file);
 // Binary PPM (P6), top row first, every pixel an S x S square.
 bool WritePpmImage(std::FILE* file, int32_t scale);
 
-// 8-bit RGB PNG, top row first, every pixel an S x S square: through
-// libpng, or uncompressed where the build has no libpng.
+// PNG, top row first, every pixel an S x S square: palette indices of the
+// fewest bits that hold the frame's colours (8-bit RGB past 256 colours),
+// through libpng, or as chunks of our own where the build has no libpng.
 bool WritePngImage(std::FILE* file, int32_t scale, std::string& error);
 
-// An animated GIF through giflib that loops forever: each frame is one
-// image with its own exact palette, shown for `delayMs`.
+// An animated GIF that loops forever: the first frame whole, each later one
+// as the rectangle that changed, its unchanged pixels transparent where that
+// is smaller; every frame's colours exact, each shown for `delayMs`.
 bool StartGifImage(std::FILE* file, int32_t scale, std::string& error);
 bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error);
 bool FinishGifImage(std::string& error);

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "raster/framebuffer.h"
+#include "tools/render/frame_palette.h"
 #include "tools/render/image_files.h"
+#include "tools/render/png_deflate.h"
 
 // libpng reports an error by calling this and never expects it to return:
 // the reason is kept for the caller and control goes back to the setjmp in
@@ -46,6 +48,9 @@ static void ReleaseToArena(png_structp, png_voidp) {}
 // caller's), so the longjmp of an error skips no clean-up but libpng's own,
 // done after it.
 bool WritePngImage(std::FILE* file, int32_t scale, std::string& error) {
+  static FramePalette palette;
+  const bool indexed = IndexFrameRect(kWholeFrame, nullptr, false, palette);
+  const int bits = indexed ? PngIndexBits(palette.count) : 8;
   pngArenaUsed = 0;
   png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning, nullptr,
                                               AllocateFromArena, ReleaseToArena);
@@ -60,18 +65,29 @@ bool WritePngImage(std::FILE* file, int32_t scale, std::string& error) {
     return false;
   }
   png_init_io(png, file);
-  // The frames are mostly black: run-length deflate of the unfiltered rows
-  // packs them as small as the default settings do, in a quarter of the
-  // time.
-  png_set_compression_strategy(png, Z_RLE);
+  const DeflateSettings deflate = PngDeflateSettings(scale);
+  png_set_compression_level(png, deflate.level);
+  png_set_compression_strategy(png, deflate.runLengthOnly ? Z_RLE : Z_DEFAULT_STRATEGY);
+  // Palette rows gain nothing from PNG's filters, which predict smooth
+  // colour, not indices.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   const png_uint_32 width = static_cast<png_uint_32>(kFrameWidth * scale);
   const png_uint_32 height = static_cast<png_uint_32>(kFrameHeight * scale);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-               PNG_FILTER_TYPE_BASE);
+  if (indexed) {
+    static png_color colours[kLargestPalette];
+    for (int32_t i = 0; i < palette.count; ++i) {
+      colours[i] = {RedOf(palette.colours[i]), GreenOf(palette.colours[i]), BlueOf(palette.colours[i])};
+    }
+    png_set_IHDR(png, info, width, height, bits, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_set_PLTE(png, info, colours, palette.count);
+  } else {
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+  }
   png_write_info(png, info);
   for (int32_t y = 0; y < kFrameHeight; ++y) {
-    const uint8_t* row = ScaledImageRow(y, scale);
+    const uint8_t* row = indexed ? PackedIndexRow(palette, y, scale, bits) : ScaledImageRow(y, scale);
     for (int32_t copy = 0; copy < scale; ++copy) png_write_row(png, row);
   }
   png_write_end(png, info);

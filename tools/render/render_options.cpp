@@ -17,13 +17,16 @@ const char kRenderUsage[] =
     "  --mouse X,Y   cursor position in frame pixels from the top-left corner,\n"
     "                X in 0..320, Y in 0..240 (default 160,120)\n"
     "  --scale S     every pixel becomes an S x S square, S in 1..5 (default 1);\n"
-    "                png, ppm and gif only\n"
-    "  --format F    png (default) or ppm: 8-bit RGB, top row first;\n"
+    "                png, ppm and gif only, refused with raw and vertices\n"
+    "  --format F    png (default): a palette image at the fewest bits per pixel\n"
+    "                that hold the frame's colours, top row first;\n"
+    "                ppm: 8-bit RGB, top row first;\n"
     "                raw: the 230400 bytes of the frame as stored, rows bottom-up;\n"
     "                vertices: one text line per vertex, 'slot index tx ty tz sx sy';\n"
-    "                gif: all K frames in one animated GIF that loops forever\n"
+    "                gif: all K frames in one animated GIF that loops forever,\n"
+    "                each frame after the first only the rectangle that changed\n"
     "  --delay MS    time each gif frame is shown, a multiple of 10 from 20 to\n"
-    "                655350 milliseconds (default 40)\n"
+    "                655350 milliseconds (default 40); gif only\n"
     "  --out PATH    the file to write, or - for standard output (one file only).\n"
     "                A field %d, %Nd or %0Nd in PATH receives the frame number and\n"
     "                %% is a literal %. With --count above 1 it must hold exactly\n"
@@ -77,15 +80,16 @@ static bool ParseMouse(const std::string& text, int32_t& x, int32_t& y) {
   return true;
 }
 
+static const struct {
+  const char* name;
+  ImageFormat format;
+} kFormats[] = {{"png", ImageFormat::kPng},
+                {"ppm", ImageFormat::kPpm},
+                {"raw", ImageFormat::kRaw},
+                {"vertices", ImageFormat::kVertices},
+                {"gif", ImageFormat::kGif}};
+
 static bool ParseFormat(const std::string& text, ImageFormat& format) {
-  static const struct {
-    const char* name;
-    ImageFormat format;
-  } kFormats[] = {{"png", ImageFormat::kPng},
-                  {"ppm", ImageFormat::kPpm},
-                  {"raw", ImageFormat::kRaw},
-                  {"vertices", ImageFormat::kVertices},
-                  {"gif", ImageFormat::kGif}};
   for (const auto& entry : kFormats) {
     if (text == entry.name) {
       format = entry.format;
@@ -93,6 +97,13 @@ static bool ParseFormat(const std::string& text, ImageFormat& format) {
     }
   }
   return false;
+}
+
+static const char* FormatName(ImageFormat format) {
+  for (const auto& entry : kFormats) {
+    if (entry.format == format) return entry.name;
+  }
+  return "";
 }
 
 // Each option with its value's accepted form, for the messages.
@@ -144,6 +155,21 @@ static bool ApplyOption(const std::string& name, const std::string& value, Rende
   return true;
 }
 
+// An option the format has no use for is refused rather than ignored, so
+// that a run never silently does less than it was asked.
+static bool CheckOptionsApply(const RenderOptions& options, bool scaleGiven, bool delayGiven, std::string& error) {
+  const std::string format = FormatName(options.format);
+  if (scaleGiven && (options.format == ImageFormat::kRaw || options.format == ImageFormat::kVertices)) {
+    error = "--scale does not apply to --format " + format + "; it is for png, ppm and gif";
+    return false;
+  }
+  if (delayGiven && options.format != ImageFormat::kGif) {
+    error = "--delay does not apply to --format " + format + "; it is for gif only";
+    return false;
+  }
+  return true;
+}
+
 // The checks that concern the options together, once all are read.
 static bool CheckCombination(RenderOptions& options, std::string& error) {
   if (options.outPath.empty()) {
@@ -182,6 +208,7 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
   options.scale = 1;
   options.format = ImageFormat::kPng;
   options.gifDelayMs = kDefaultGifDelayMs;
+  bool scaleGiven = false, delayGiven = false;
 
   for (int i = 0; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -212,6 +239,9 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
       error = "bad value " + QuoteForMessage(value) + " for " + name + "; expected " + form;
       return ParseOutcome::kBadInput;
     }
+    scaleGiven = scaleGiven || name == "--scale";
+    delayGiven = delayGiven || name == "--delay";
   }
+  if (!CheckOptionsApply(options, scaleGiven, delayGiven, error)) return ParseOutcome::kBadInput;
   return CheckCombination(options, error) ? ParseOutcome::kRender : ParseOutcome::kBadInput;
 }
