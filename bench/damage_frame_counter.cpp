@@ -39,19 +39,6 @@ static bool WaitForFrame(Display* display, int damageEvent) {
   }
 }
 
-// Damage is reported for the drawable it is asked for, not for the windows
-// inside it; Wine draws GL into a window of its own within the top-level one.
-static void WatchWindowAndInside(Display* display, Window window) {
-  XDamageCreate(display, window, XDamageReportRawRectangles);
-  Window root = None;
-  Window parent = None;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-  for (unsigned int i = 0; i < count; ++i) WatchWindowAndInside(display, children[i]);
-  if (children != nullptr) XFree(children);
-}
-
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s WINDOW FRAMES\n", argv[0]);
@@ -66,7 +53,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: needs a display with the DAMAGE extension, a window and a frame count\n", argv[0]);
     return 2;
   }
-  WatchWindowAndInside(display, window);
+  // The damage of a window covers the windows inside it, such as the one
+  // Wine draws GL into: watched too, each frame would be counted twice.
+  XDamageCreate(display, window, XDamageReportRawRectangles);
   XSync(display, False);
   if (!WaitForFrame(display, damageEvent)) return 1;
   const Clock::time_point first = Clock::now();
