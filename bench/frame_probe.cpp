@@ -2,7 +2,9 @@
 // outside, without changing it: frames are counted at glXSwapBuffers, X
 // round trips where the client waits for the server's reply, and heap
 // allocations at malloc. Each is split between the GL driver (inside the GL
-// calls a frame makes) and everything else.
+// calls a frame makes) and everything else. Minor page faults are counted
+// for the whole process: a driver that maps fresh memory for a frame pays
+// for it in faults, which depend on the heap's state, not on the program.
 //
 // The benchmark sends SIGUSR1 once the program has warmed up; from the next
 // swap on, the probe counts KYTCUBE_PROBE_FRAMES frames (N), notes the
@@ -12,6 +14,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -37,6 +40,7 @@ struct ProbeCounters {
   uint64_t roundTripsInGl;
   uint64_t allocationsOutsideGl;
   uint64_t allocationsInGl;
+  uint64_t minorFaults;
   double seconds;
 };
 
@@ -55,6 +59,12 @@ static double MonotonicSeconds() {
   timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+static uint64_t MinorFaults() {
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_minflt);
 }
 
 static void RequestStart(int) { StartRequested = 1; }
@@ -155,13 +165,15 @@ static void WriteResultsAndEnd() {
   const int length =
       std::snprintf(line, sizeof line,
                     "fps %.1f contexts_per_s %.1f round_trips_per_frame %.2f gl_round_trips_per_frame %.2f "
-                    "allocations_first_n %llu allocations_second_n %llu gl_allocations_per_frame %.1f\n",
+                    "allocations_first_n %llu allocations_second_n %llu gl_allocations_per_frame %.1f "
+                    "minor_faults_per_frame %.2f\n",
                     frames / seconds, static_cast<double>(Now.contexts - AtStart.contexts) / seconds,
                     static_cast<double>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl) / frames,
                     static_cast<double>(Now.roundTripsInGl - AtStart.roundTripsInGl) / frames,
                     static_cast<unsigned long long>(AtN.allocationsOutsideGl - AtStart.allocationsOutsideGl),
                     static_cast<unsigned long long>(Now.allocationsOutsideGl - AtN.allocationsOutsideGl),
-                    static_cast<double>(Now.allocationsInGl - AtN.allocationsInGl) / n);
+                    static_cast<double>(Now.allocationsInGl - AtN.allocationsInGl) / n,
+                    static_cast<double>(Now.minorFaults - AtStart.minorFaults) / frames);
   const int file = open(OutputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (file >= 0 && length > 0) {
     if (write(file, line, static_cast<size_t>(length)) < 0) _exit(2);
@@ -179,6 +191,7 @@ static void CountFrame() {
     if (StartRequested == 0) return;
     Started = true;
     Now.seconds = MonotonicSeconds();
+    Now.minorFaults = MinorFaults();
     AtStart = Now;
     return;
   }
@@ -186,6 +199,7 @@ static void CountFrame() {
   if (measured == static_cast<uint64_t>(FramesToMeasure)) AtN = Now;
   if (measured == 2 * static_cast<uint64_t>(FramesToMeasure)) {
     Now.seconds = MonotonicSeconds();
+    Now.minorFaults = MinorFaults();
     WriteResultsAndEnd();
   }
 }
