@@ -140,7 +140,7 @@ ratios() { # label, then the A and B files of the rounds
 }
 
 row() { # label, file of frames per second in each round, file of faults a frame in each
-  printf '  %-26s %s  (median %s)  minor faults a frame %s\n' "$1" "$(tr '\n' ' ' <"$2")" "$(median <"$2")" \
+  printf '  %-26s %s  (median %s)  minor faults a frame %.2f\n' "$1" "$(tr '\n' ' ' <"$2")" "$(median <"$2")" \
     "$(median <"$3")"
 }
 
