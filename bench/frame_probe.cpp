@@ -3,8 +3,9 @@
 // round trips where the client waits for the server's reply, and heap
 // allocations at malloc. Each is split between the GL driver (inside the GL
 // calls a frame makes) and everything else. Minor page faults are counted
-// for the whole process: a driver that maps fresh memory for a frame pays
-// for it in faults, which depend on the heap's state, not on the program.
+// for the whole process: memory the driver takes afresh in a frame is paid
+// for in faults, and whether it must take it afresh depends on the state of
+// the heap more than on the program.
 //
 // The benchmark sends SIGUSR1 once the program has warmed up; from the next
 // swap on, the probe counts KYTCUBE_PROBE_FRAMES frames (N), notes the
