@@ -5,7 +5,10 @@
 // calls a frame makes) and everything else, and the program's own part again
 // between its pointer queries (XQueryPointer) and the rest. The pointer's age
 // in a frame is taken at the frame's first GL call, glClear, which a program
-// that reads the pointer first makes right after the read.
+// that reads the pointer first makes right after the read. Minor page faults
+// are counted for the whole process: memory the driver takes afresh in a
+// frame is paid for in faults, and whether it must take it afresh depends on
+// the state of the heap more than on the program.
 //
 // The benchmark sends SIGUSR1 once the program has warmed up; from the next
 // swap on, the probe counts KYTCUBE_PROBE_FRAMES frames (N), notes the
@@ -15,6 +18,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -45,6 +49,7 @@ struct ProbeCounters {
   uint64_t pointerQueries;
   uint64_t roundTripsInPointerQueries;
   uint64_t allocationsInPointerQueries;
+  uint64_t minorFaults;
   double seconds;
 };
 
@@ -71,6 +76,12 @@ static double MonotonicSeconds() {
   timespec now = {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+static uint64_t MinorFaults() {
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_minflt);
 }
 
 static void RequestStart(int) { StartRequested = 1; }
@@ -177,7 +188,8 @@ static void WriteResultsAndEnd() {
       "fps %.1f contexts_per_s %.1f round_trips_per_frame %.2f gl_round_trips_per_frame %.2f "
       "allocations_first_n %llu allocations_second_n %llu gl_allocations_per_frame %.1f "
       "seconds %.3f pointer_queries %llu pointer_queries_per_s %.1f pointer_age_max_ms %.1f "
-      "pointer_query_gap_min_ms %.1f pointer_query_gap_max_ms %.1f other_round_trips %llu other_allocations %llu\n",
+      "pointer_query_gap_min_ms %.1f pointer_query_gap_max_ms %.1f other_round_trips %llu other_allocations %llu "
+      "minor_faults_per_frame %.2f\n",
       frames / seconds, static_cast<double>(Now.contexts - AtStart.contexts) / seconds,
       static_cast<double>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl) / frames,
       static_cast<double>(Now.roundTripsInGl - AtStart.roundTripsInGl) / frames,
@@ -189,7 +201,8 @@ static void WriteResultsAndEnd() {
       OldestPointer < 0 ? -1.0 : OldestPointer * 1000, ShortestQueryGap < 0 ? -1.0 : ShortestQueryGap * 1000,
       LongestQueryGap < 0 ? -1.0 : LongestQueryGap * 1000,
       static_cast<unsigned long long>(Now.roundTripsOutsideGl - AtStart.roundTripsOutsideGl - pointerTrips),
-      static_cast<unsigned long long>(Now.allocationsOutsideGl - AtStart.allocationsOutsideGl - pointerAllocations));
+      static_cast<unsigned long long>(Now.allocationsOutsideGl - AtStart.allocationsOutsideGl - pointerAllocations),
+      static_cast<double>(Now.minorFaults - AtStart.minorFaults) / frames);
   const int file = open(OutputPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (file >= 0 && length > 0) {
     if (write(file, line, static_cast<size_t>(length)) < 0) _exit(2);
@@ -207,6 +220,7 @@ static void CountFrame() {
     if (StartRequested == 0) return;
     Started = true;
     Now.seconds = MonotonicSeconds();
+    Now.minorFaults = MinorFaults();
     AtStart = Now;
     return;
   }
@@ -214,6 +228,7 @@ static void CountFrame() {
   if (measured == static_cast<uint64_t>(FramesToMeasure)) AtN = Now;
   if (measured == 2 * static_cast<uint64_t>(FramesToMeasure)) {
     Now.seconds = MonotonicSeconds();
+    Now.minorFaults = MinorFaults();
     WriteResultsAndEnd();
   }
 }

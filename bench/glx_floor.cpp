@@ -5,7 +5,7 @@
 // kytcube's frame rate to a floor's is what the layer costs.
 //
 //   kytcube-glx-floor frame SCALE    the program's drawing half, then present
-//   kytcube-glx-floor present SCALE  a fixed image, one byte changed a frame
+//   kytcube-glx-floor present SCALE  a fixed image, its first byte counting frames
 //   kytcube-glx-floor reopen SCALE   a new window and context every frame
 //
 // It runs until it is killed; the frame probe counts its frames.
@@ -133,7 +133,10 @@ int main(int argc, char** argv) {
     if (drawn) {
       DrawFrame();
     } else {
-      FrameBuffer[0] ^= 1;  // an image unlike the last, so no upload can be skipped
+      // Mesa keeps the last few images drawn and compares each new one with
+      // them, skipping the upload of one it holds: counting in the first
+      // byte makes 256 images in turn, more than it keeps.
+      ++FrameBuffer[0];
     }
     Present(opened);
   }

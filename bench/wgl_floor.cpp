@@ -4,7 +4,7 @@
 // half, but no key, button or cursor polling.
 //
 //   kytcube-wgl-floor.exe frame SCALE    the drawing half, then present
-//   kytcube-wgl-floor.exe present SCALE  a fixed image, one byte changed a frame
+//   kytcube-wgl-floor.exe present SCALE  a fixed image, its first byte counting frames
 //
 // It runs until it is killed.
 #include <cstring>
@@ -41,7 +41,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     if (drawn) {
       DrawFrame();
     } else {
-      FrameBuffer[0] ^= 1;  // an image unlike the last, so no upload can be skipped
+      // Mesa keeps the last few images drawn and compares each new one with
+      // them, skipping the upload of one it holds: counting in the first
+      // byte makes 256 images in turn, more than it keeps.
+      ++FrameBuffer[0];
     }
     if (PeekMessageA(&FrameMessage, nullptr, 0, 0, PM_REMOVE) != 0) {
       TranslateMessage(&FrameMessage);

@@ -12,10 +12,12 @@
 #   SCALES="1 3 5"    display scales
 #   LP_NUM_THREADS=0  llvmpipe's render threads; single-threaded gives steadier ratios
 #   WINE=auto         0 to skip the Wine part, 1 to insist on it
+#   GLIBC_TUNABLES    malloc's thresholds, the same for every program (below)
 #
 # Frames, X round trips and allocations are counted by a library preloaded
 # into each Linux program (libkytcube-frame-probe.so), which leaves the
-# program as it is; under Wine, by the X server's damage reports.
+# program as it is; under Wine, by the X server's damage reports. Minor
+# page faults a frame are counted for each program, Linux or Wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,6 +33,15 @@ wine_part=${WINE:-auto}
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # Mesa's software renderer, whatever GPU the machine has.
 export LIBGL_ALWAYS_SOFTWARE=1
+# glibc hands the top of its heap back to the system once a free leaves more
+# than its trim threshold there, so a large block the driver takes again in
+# the next frame faults its pages in afresh. The thresholds rise by
+# themselves only when a large mmapped block is freed, as when kytcube
+# reopens its window for a scale key, which would favour whichever program
+# happened to. So every program, Wine's too, gets the same fixed thresholds,
+# high enough that no frame's block is given back or mapped (the minor
+# faults a frame, printed beside each figure, show it).
+export GLIBC_TUNABLES=${GLIBC_TUNABLES:-glibc.malloc.mmap_threshold=16777216:glibc.malloc.trim_threshold=33554432}
 
 probe=$build/bench/libkytcube-frame-probe.so
 floor=$build/bench/kytcube-glx-floor
@@ -123,14 +134,16 @@ ratios() { # label, then the A and B files of the rounds
   printf '  %-26s min %s  median %s\n' "$label" "$(minimum <"$work/ratios")" "$(median <"$work/ratios")"
 }
 
-row() { # label, file of one number per round
-  printf '  %-26s %s  (median %s)\n' "$1" "$(tr '\n' ' ' <"$2")" "$(median <"$2")"
+row() { # label, file of frames per second in each round, file of faults a frame in each
+  printf '  %-26s %s  (median %s)  minor faults a frame %.2f\n' "$1" "$(tr '\n' ' ' <"$2")" "$(median <"$2")" \
+    "$(median <"$3")"
 }
 
 echo "kytcube in a window against its floors, on Xvfb ${screen_width}x${screen_height}x24 with Mesa's llvmpipe"
 echo "LP_NUM_THREADS=$LP_NUM_THREADS (0: llvmpipe renders on the program's own thread, which gives steadier ratios)"
 echo "$rounds rounds per scale, the programs in turn in each round; a run measures $((2 * frames)) frames after a 1 s warm-up"
 echo "frames, round trips and allocations counted by a preloaded probe, the programs unchanged"
+echo "GLIBC_TUNABLES=$GLIBC_TUNABLES for every program"
 echo "$(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg) at the start: other work on the machine moves the figures"
 echo
 
@@ -140,33 +153,37 @@ for scale in $scales; do
   height=$((240 * scale))
   x=$((screen_width / 2 - width / 2))
   y=$((screen_height / 2 - height / 2))
-  for name in kytcube floor present gears; do : >"$work/$name.fps"; done
+  for name in kytcube floor present gears; do : >"$work/$name.fps"; : >"$work/$name.faults"; done
   : >"$work/kytcube.trips"
   : >"$work/kytcube.gltrips"
   : >"$work/floor.gltrips"
   for round in $(seq "$rounds"); do
     probe_run "$work/run" prepare_kytcube "$frames" "$build/kytcube"
     field fps "$work/run" >>"$work/kytcube.fps"
+    field minor_faults_per_frame "$work/run" >>"$work/kytcube.faults"
     field round_trips_per_frame "$work/run" >>"$work/kytcube.trips"
     field gl_round_trips_per_frame "$work/run" >>"$work/kytcube.gltrips"
     allocations="$(field allocations_first_n "$work/run") and $(field allocations_second_n "$work/run")"
     probe_run "$work/run" prepare_floor "$frames" "$floor" frame "$scale"
     field fps "$work/run" >>"$work/floor.fps"
+    field minor_faults_per_frame "$work/run" >>"$work/floor.faults"
     field gl_round_trips_per_frame "$work/run" >>"$work/floor.gltrips"
     probe_run "$work/run" prepare_floor "$frames" "$floor" present "$scale"
     field fps "$work/run" >>"$work/present.fps"
+    field minor_faults_per_frame "$work/run" >>"$work/present.faults"
     # glxgears shows the pointer, which the X server would redraw over its
     # window in every frame: the pointer waits in a corner meanwhile.
     xdotool mousemove 0 0
     probe_run "$work/run" prepare_gears "$frames" glxgears -geometry "${width}x${height}+$x+$y"
     xdotool mousemove $((screen_width / 2)) $((screen_height / 2))
     field fps "$work/run" >>"$work/gears.fps"
+    field minor_faults_per_frame "$work/run" >>"$work/gears.faults"
   done
   echo "scale $scale, ${width}x$height: frames per second in each round"
-  row kytcube "$work/kytcube.fps"
-  row floor "$work/floor.fps"
-  row "present floor" "$work/present.fps"
-  row glxgears "$work/gears.fps"
+  row kytcube "$work/kytcube.fps" "$work/kytcube.faults"
+  row floor "$work/floor.fps" "$work/floor.faults"
+  row "present floor" "$work/present.fps" "$work/present.faults"
+  row glxgears "$work/gears.fps" "$work/gears.faults"
   ratios "kytcube / floor" "$work/kytcube.fps" "$work/floor.fps"
   ratios "kytcube / present floor" "$work/kytcube.fps" "$work/present.fps"
   ratios "kytcube / glxgears" "$work/kytcube.fps" "$work/gears.fps"
@@ -177,18 +194,19 @@ done
 
 # A held scale key reopens the window in every frame.
 reopen_frames=$((frames / 4))
-: >"$work/kytcube.reopen"
-: >"$work/floor.reopen"
+for name in kytcube floor; do : >"$work/$name.reopen"; : >"$work/$name.reopen-faults"; done
 for round in $(seq "$rounds"); do
   probe_run "$work/run" prepare_held_f3 "$reopen_frames" "$build/kytcube"
   xdotool keyup F3
   field contexts_per_s "$work/run" >>"$work/kytcube.reopen"
+  field minor_faults_per_frame "$work/run" >>"$work/kytcube.reopen-faults"
   probe_run "$work/run" prepare_reopening_floor "$reopen_frames" "$floor" reopen 3
   field contexts_per_s "$work/run" >>"$work/floor.reopen"
+  field minor_faults_per_frame "$work/run" >>"$work/floor.reopen-faults"
 done
 echo "reopenings per second at scale 3, $((2 * reopen_frames)) in a run"
-row "kytcube, F3 held" "$work/kytcube.reopen"
-row "GLX create, draw, destroy" "$work/floor.reopen"
+row "kytcube, F3 held" "$work/kytcube.reopen" "$work/kytcube.reopen-faults"
+row "GLX create, draw, destroy" "$work/floor.reopen" "$work/floor.reopen-faults"
 ratios "kytcube / GLX loop" "$work/kytcube.reopen" "$work/floor.reopen"
 
 # The Windows program under Wine, against the Windows floor.
@@ -216,7 +234,9 @@ wine_run() {
   sleep 2
   local id
   id=$(window_of_size "$name" $((320 * scale_now)) $((240 * scale_now)))
-  "$counter" "$id" $((2 * frames)) >"$out" || { echo "window-fps.sh: no frames from $*" >&2; exit 1; }
+  # Wine names the process that runs the program as the window's owner.
+  "$counter" "$id" $((2 * frames)) "$(xdotool getwindowpid "$id")" >"$out" \
+    || { echo "window-fps.sh: no frames from $*" >&2; exit 1; }
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null || true
   program_pid=
@@ -230,19 +250,22 @@ echo
 echo "kytcube.exe under $(wine --version) against kytcube-wgl-floor.exe, frames counted from the window's damage"
 for scale in $scales; do
   scale_now=$scale
-  for name in kytcube floor present; do : >"$work/$name.fps"; done
+  for name in kytcube floor present; do : >"$work/$name.fps"; : >"$work/$name.faults"; done
   for round in $(seq "$wine_rounds"); do
     wine_run "$work/run" prepare_kytcube_exe KYT "$windows_build/kytcube.exe"
     field fps "$work/run" >>"$work/kytcube.fps"
+    field minor_faults_per_frame "$work/run" >>"$work/kytcube.faults"
     wine_run "$work/run" prepare_nothing "KYT floor" "$windows_build/kytcube-wgl-floor.exe" frame "$scale"
     field fps "$work/run" >>"$work/floor.fps"
+    field minor_faults_per_frame "$work/run" >>"$work/floor.faults"
     wine_run "$work/run" prepare_nothing "KYT floor" "$windows_build/kytcube-wgl-floor.exe" present "$scale"
     field fps "$work/run" >>"$work/present.fps"
+    field minor_faults_per_frame "$work/run" >>"$work/present.faults"
   done
   echo "scale $scale: frames per second in each round"
-  row kytcube.exe "$work/kytcube.fps"
-  row "floor .exe" "$work/floor.fps"
-  row "present floor" "$work/present.fps"
+  row kytcube.exe "$work/kytcube.fps" "$work/kytcube.faults"
+  row "floor .exe" "$work/floor.fps" "$work/floor.faults"
+  row "present floor" "$work/present.fps" "$work/present.faults"
   ratios "kytcube.exe / floor .exe" "$work/kytcube.fps" "$work/floor.fps"
   ratios "kytcube.exe / present floor" "$work/kytcube.fps" "$work/present.fps"
 done
