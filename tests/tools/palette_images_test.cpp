@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "raster/framebuffer.h"
-#include "tests/raster/frame_fixture.h"
+#include "tests/support/frame_fixture.h"
 #include "tests/tools/image_decoding.h"
 #include "tools/render/image_files.h"
 

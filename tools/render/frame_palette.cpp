@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/window_placement.h"
+
 // The FrameBuffer's row for shown row y: the top row is stored last.
 static const uint8_t* StoredRow(const uint8_t* frame, int32_t y) {
   return frame + (kFrameHeight - 1 - y) * kFrameRowBytes;

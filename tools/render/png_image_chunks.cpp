@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/window_placement.h"
 #include "raster/framebuffer.h"
 #include "tools/render/frame_palette.h"
 #include "tools/render/image_files.h"
