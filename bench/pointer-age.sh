@@ -16,6 +16,9 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/lib/virtual-screen.sh"
+source "$root/bench/probe-run.sh"
+bench_name=pointer-age.sh
 build=$(cd "${1:-$root/build/default}" && pwd)
 rounds=${ROUNDS:-3}
 frames=${FRAMES:-300}
@@ -31,51 +34,38 @@ for tool in Xvfb xdotool xev; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-pointer.XXXXXX")
-server_pid=
-program_pid=
 watcher_pid=
 finish() {
   set +e
-  for pid in "$program_pid" "$watcher_pid" "$server_pid"; do
+  for pid in "$program_pid" "$watcher_pid"; do
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi
   done
+  stop_virtual_screen
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap finish EXIT
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "pointer-age.sh: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+start_virtual_screen 2048 1536 "$work" || exit 1
 
 # Left of kytcube's centred window, 544..1503 x 408..1127 at scale 3.
 xev -geometry 300x400+100+700 >/dev/null 2>&1 &
 watcher_pid=$!
 
-field() { awk -v key="$1" '{ for (i = 1; i < NF; i++) if ($i == key) print $(i + 1) }' "$2"; }
 highest() { sort -g | tail -n 1; }
 lowest() { sort -g | head -n 1; }
 
 # Runs kytcube with the probe, the pointer warped to ($1, $2) once its window
 # is there, and appends the probe's line to $3.
 measure_at() {
-  local x=$1 y=$2 out=$3
+  warp_x=$1 warp_y=$2
   xdotool mousemove 1024 768
-  KYTCUBE_PROBE_OUT=$work/run KYTCUBE_PROBE_FRAMES=$frames LD_PRELOAD=$probe "$build/kytcube" >"$work/program.log" 2>&1 &
-  program_pid=$!
+  probe_run "$work/run" warp_once_shown "$frames" "$build/kytcube"
+  cat "$work/run" >>"$3"
+}
+warp_once_shown() {
   for _ in $(seq 200); do xdotool search --onlyvisible --name '^KYT$' >/dev/null 2>&1 && break; sleep 0.05; done
-  xdotool mousemove "$x" "$y"
-  sleep 1
-  kill -USR1 "$program_pid"
-  if ! wait "$program_pid" || [ ! -s "$work/run" ]; then
-    echo "pointer-age.sh: kytcube measured nothing: $(cat "$work/program.log")" >&2
-    exit 1
-  fi
-  program_pid=
-  cat "$work/run" >>"$out"
+  xdotool mousemove "$warp_x" "$warp_y"
 }
 
 echo "kytcube's pointer at rest on Xvfb 2048x1536x24, $rounds runs of $((2 * frames)) frames at each place"

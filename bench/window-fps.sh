@@ -23,6 +23,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/virtual-screen.sh"
 source "$root/tools/lib/wine-prefix.sh"
+source "$root/bench/probe-run.sh"
+bench_name=window-fps.sh
 build=$(cd "${1:-$root/build/default}" && pwd)
 windows_build=${2:-$root/build/windows}
 rounds=${ROUNDS:-5}
@@ -56,7 +58,6 @@ done
 screen_width=2048
 screen_height=1536
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-fps.XXXXXX")
-program_pid=
 
 # Whatever fails here, the rest still runs.
 finish() {
@@ -75,8 +76,6 @@ xdotool mousemove $((screen_width / 2)) $((screen_height / 2))
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 minimum() { sort -g | head -n 1; }
-# The value after `key` in a probe line.
-field() { awk -v key="$1" '{ for (i = 1; i < NF; i++) if ($i == key) print $(i + 1) }' "$2"; }
 
 # Waits until a visible window named exactly $1 is w x h, and prints its id.
 window_of_size() {
@@ -102,23 +101,6 @@ set_kytcube_scale() {
     window_of_size "$name" $((320 * scale)) $((240 * scale)) >/dev/null
     xdotool keyup "F$scale"
   fi
-}
-
-# Runs a Linux program with the probe, optionally prepared by a shell
-# function, warms it up, measures, and leaves the probe's line in $1.
-probe_run() {
-  local out=$1 prepare=$2 count=$3
-  shift 3
-  KYTCUBE_PROBE_OUT=$out KYTCUBE_PROBE_FRAMES=$count LD_PRELOAD=$probe "$@" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  $prepare
-  sleep 1
-  kill -USR1 "$program_pid"
-  if ! wait "$program_pid" || [ ! -s "$out" ]; then
-    echo "window-fps.sh: $* measured nothing: $(cat "$work/program.log")" >&2
-    exit 1
-  fi
-  program_pid=
 }
 
 scale_now=3
