@@ -1,6 +1,8 @@
-// The demo's page in headless Chromium: what the canvas shows, against the
-// frames the core draws, and how the page answers keys and buttons.
-//   node page_test.js CASE WEB_FOLDER NATIVE_RENDERER
+// The demo's page in a browser: what the canvas shows, against the frames
+// the core draws, and how the page answers keys and buttons. The checks of
+// what any browser must do run in each engine; those that need Chromium's
+// own means (its heap, its switches) in Chromium alone.
+//   node page_test.js CASE WEB_FOLDER NATIVE_RENDERER [ENGINE]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -40,24 +42,40 @@ async function expectCanvasAt(demo, rect, what) {
 // when it has to drop the oldest of too many. (The driver's notes on the
 // screenshots' read-backs are no fault of the page.)
 function warningsIn(demo) {
-  return demo.session.consoleLines.filter((line) => /^(error|exception)/.test(line) ||
+  return page.consoleLines(demo).filter((line) => /^(error|exception)/.test(line) ||
     (/^warning/.test(line) && /context/i.test(line)));
 }
 
+// The colours of the image that no frame of the palette's has.
+function foreignColours(image, palette) {
+  const foreign = new Set();
+  for (let at = 0; at < image.pixels.length; at += image.channels) {
+    const colour = image.pixels.readUIntBE(at, 3);
+    if (!palette.has(colour)) foreign.add(colour);
+  }
+  return foreign;
+}
+
+const hex = (colour) => `#${colour.toString(16).padStart(6, '0')}`;
+
+const everyEngine = page.engineNames;
+const chromiumOnly = ['chromium'];
+
+// Each case with the engines it runs in; a case in none opens no page.
 const cases = {
   // The three files, within the budget.
-  async 'folder-size'(webFolder) {
+  'folder-size': { engines: [], async run({ webFolder }) {
     let total = 0;
     for (const name of ['index.html', 'kytcube.js', 'kytcube.wasm']) total += fs.statSync(path.join(webFolder, name)).size;
     check(total <= kFolderBudgetBytes, `the page's files take ${total} bytes, more than ${kFolderBudgetBytes}`);
-  },
+  } },
 
   // Centred at scale 3 on a black page titled KYT, the pointer hidden, and
   // the core's frame for cursors inside, on the edges of and outside the
   // canvas.
-  async centred(webFolder, renderer) {
+  centred: { engines: everyEngine, async run(target) {
     const viewport = { width: 1280, height: 960 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
+    const demo = await page.openDemoPage({ ...target, ...viewport });
     try {
       check((await page.evaluate(demo, 'document.title')) === 'KYT', 'the page is not titled KYT');
       check((await page.evaluate(demo, 'getComputedStyle(document.body).backgroundColor')) === 'rgb(0, 0, 0)',
@@ -78,13 +96,13 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // F1 and F5 reopen the canvas centred at their sizes; M moves it to the
   // pointer and shows the pointer; Esc then ends the program.
-  async 'scale-keys-and-move'(webFolder, renderer) {
+  'scale-keys-and-move': { engines: everyEngine, async run(target) {
     const viewport = { width: 1700, height: 1300 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
+    const demo = await page.openDemoPage({ ...target, ...viewport });
     try {
       // A listener after the page's own sees whether the browser would still
       // act on the key: F5 would reload the page, F1 open help.
@@ -113,10 +131,10 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // A button pressed anywhere on the page ends the program, as Esc does.
-  async ends(webFolder, renderer) {
+  ends: { engines: everyEngine, async run(target) {
     const viewport = { width: 1280, height: 960 };
     const ways = [
       ['Esc', (demo) => page.pressKey(demo, 'Escape')],
@@ -124,7 +142,7 @@ const cases = {
       ['a right click on the canvas', (demo) => page.pressButton(demo, 'right', 640, 480)],
     ];
     for (const [way, act] of ways) {
-      const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
+      const demo = await page.openDemoPage({ ...target, ...viewport });
       try {
         await act(demo);
         await page.waitUntil(demo, "document.getElementById('ended').hidden === false");
@@ -135,30 +153,35 @@ const cases = {
         await demo.close();
       }
     }
-  },
+  } },
 
-  // Each frame pixel is exactly 3 x 2 device pixels at a ratio of 2.
-  async 'device-pixel-ratio-2'(webFolder, renderer) {
+  // Crisp at a ratio of 2: only the frame's own colours appear, none
+  // blended, and each frame pixel is exactly 3 x 2 device pixels square.
+  'device-pixel-ratio-2': { engines: everyEngine, async run(target) {
     const viewport = { width: 1000, height: 760 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport, ratio: 2 });
+    const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 2 });
     try {
       await expectCanvasAt(demo, centredRect(viewport, 3), 'at start-up');
       for (const [x, y] of [[300, 200], [900, 700]]) {
         await page.movePointer(demo, x, y);
         await page.nextFrames(demo);
+        const palette = coloursOf(await page.framesFor(demo));
+        const foreign = foreignColours((await page.canvasScreenshot(demo)).image, palette);
+        check(foreign.size === 0, `pointer at (${x}, ${y}): ${foreign.size} colours that no frame has, such as ` +
+          `${[...foreign].slice(0, 3).map(hex).join(', ')}: the canvas is smoothed`);
         await page.expectCoresFrame(demo, 3, `pointer at (${x}, ${y})`);
       }
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // At a ratio of 1.5 a frame pixel covers 4.5 device pixels, so the blocks
   // cannot all be alike; but nothing may be smoothed: every device pixel
   // shows a colour that the core's frames have.
-  async 'fractional-device-pixel-ratio'(webFolder, renderer) {
+  'fractional-device-pixel-ratio': { engines: chromiumOnly, async run(target) {
     const viewport = { width: 1000, height: 760 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport, ratio: 1.5 });
+    const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 1.5 });
     try {
       await expectCanvasAt(demo, centredRect(viewport, 3), 'at start-up');
       await page.movePointer(demo, 300, 200);
@@ -166,22 +189,20 @@ const cases = {
       const palette = coloursOf(await page.framesFor(demo));
       const { image } = await page.canvasScreenshot(demo);
       check(image.width === 1440 && image.height === 1080, `screenshot ${image.width}x${image.height}, expected 1440x1080`);
-      for (let at = 0; at < image.pixels.length; at += image.channels) {
-        const colour = image.pixels.readUIntBE(at, 3);
-        check(palette.has(colour), `device pixel ${at / image.channels} shows #${colour.toString(16).padStart(6, '0')}, ` +
-          'a colour no frame has: the canvas is smoothed');
-      }
+      const foreign = foreignColours(image, palette);
+      check(foreign.size === 0, `${foreign.size} colours that no frame has, such as ` +
+        `${[...foreign].slice(0, 3).map(hex).join(', ')}: the canvas is smoothed`);
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // Held for two seconds, F3 reopens the canvas in every frame; every
   // context is released at once, so the browser never has to drop one, and
   // the page's memory stays where it was.
-  async 'held-scale-key'(webFolder, renderer) {
+  'held-scale-key': { engines: chromiumOnly, async run(target) {
     const viewport = { width: 1280, height: 960 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
+    const demo = await page.openDemoPage({ ...target, ...viewport });
     try {
       await page.movePointer(demo, 500, 400);
       await page.nextFrames(demo);
@@ -235,20 +256,20 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // Without WebGL the program's own boxes say so, it runs on without a
   // window, and Esc still ends it, after the closing's own box.
-  async 'without-webgl'(webFolder, renderer) {
+  'without-webgl': { engines: chromiumOnly, async run(target) {
     const demo = await page.openDemoPage({
-      webFolder, renderer, width: 1280, height: 960, browserArguments: ['--disable-webgl', '--disable-3d-apis'],
+      ...target, width: 1280, height: 960, browserArguments: ['--disable-webgl', '--disable-3d-apis'],
     });
     try {
       await page.waitUntil(demo, "document.querySelector('dialog[open]') !== null");
       const opening = await page.dismissMessageBox(demo);
       check(opening.caption === 'ERROR' && opening.text === "Can't Set The PixelFormat.",
         `unexpected box: ${opening.caption}: ${opening.text}`);
-      check(demo.session.consoleLines.some((line) => line.endsWith("ERROR: Can't Set The PixelFormat.")),
+      check(page.consoleLines(demo).some((line) => line.endsWith("ERROR: Can't Set The PixelFormat.")),
         'the box is not on the console');
       await page.nextFrames(demo);
       check((await page.canvasState(demo)).count === 0, 'a canvas is left after the failed opening');
@@ -262,26 +283,45 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 };
 
 async function usedHeapAfterCollection(demo) {
-  await demo.session.send('HeapProfiler.collectGarbage');
-  const { usedSize } = await demo.session.send('Runtime.getHeapUsage');
+  await demo.driver.devTools.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await demo.driver.devTools.send('Runtime.getHeapUsage');
   return usedSize;
 }
 
+function usage() {
+  const forms = Object.entries(cases).map(([name, { engines }]) => (engines.length > 0 ? `${name} ${engines.join('|')}` : name));
+  console.error(`usage: node page_test.js CASE WEB_FOLDER NATIVE_RENDERER [ENGINE], CASE [ENGINE] one of:\n  ${forms.join('\n  ')}`);
+  process.exit(2);
+}
+
+// A browser that is not installed cannot say anything about the page, so
+// its test is skipped (exit 77), as one without the web build is; unless
+// the web build's tests are required, as tools/test.sh requires them.
+function skipWithout(engine) {
+  const reason = page.engineMissing(engine);
+  if (!reason) return;
+  console.error(`No ${engine}: ${reason}.`);
+  if (process.env.KYTCUBE_REQUIRE_WEB_BUILD === '1') process.exit(1);
+  console.error('Skipped.');
+  process.exit(77);
+}
+
 async function main() {
-  const [name, webFolder, renderer] = process.argv.slice(2);
-  if (!cases[name] || !webFolder || !renderer) {
-    console.error(`usage: node page_test.js ${Object.keys(cases).join('|')} WEB_FOLDER NATIVE_RENDERER`);
-    process.exit(2);
-  }
+  const [name, webFolder, renderer, engine] = process.argv.slice(2);
+  const chosen = cases[name];
+  if (!chosen || !webFolder || !renderer) usage();
+  if (chosen.engines.length === 0 ? engine !== undefined : !chosen.engines.includes(engine)) usage();
+  const title = engine ? `${name} in ${engine}` : name;
+  if (engine) skipWithout(engine);
   try {
-    await cases[name](webFolder, renderer);
-    console.log(`${name}: passed`);
+    await chosen.run({ engine, webFolder, renderer });
+    console.log(`${title}: passed`);
   } catch (error) {
-    console.error(`FAIL: ${name}: ${error.message}`);
+    console.error(`FAIL: ${title}: ${error.message}`);
     const lines = page.consoleOfLastPage();
     if (lines.length > 0) console.error(`The page's console:\n  ${lines.slice(-20).join('\n  ')}`);
     process.exit(1);

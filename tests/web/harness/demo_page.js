@@ -1,48 +1,53 @@
-// The demo's page in a browser of its own, served by a server of its own,
-// with the moves a person makes: pointer, keys held across frames, clicks;
-// and what the page shows: the canvas, its frame, the boxes, the end.
+// The demo's page in a browser of its own, of any of three engines, served
+// by a server of its own, with the moves a person makes: pointer, keys held
+// across frames, clicks; and what the page shows: the canvas, its frame, the
+// boxes, the end.
 'use strict';
 const { startServer } = require('../../../tools/web/server');
-const { startBrowser } = require('../../../tools/web/browser');
-const { decodePng } = require('./png');
 const { frameCursor, spinCycle, shownFrame, matchFrame } = require('./frames');
 
 const kWaitTimeoutMs = 15000;
+
+// Where the page lies in the web build's folder.
+const kPagePath = 'index.html';
+
+// One driver for each browser engine, each with the same operations.
+const kEngines = {
+  chromium: require('./engines/chromium'),
+  firefox: require('./engines/firefox'),
+  webkit: require('./engines/webkit'),
+};
+const engineNames = Object.keys(kEngines);
+
+// Why the engine's browser cannot be run here, or null.
+function engineMissing(engine) {
+  return kEngines[engine].missing();
+}
 
 // The console of the page opened last, for the report of a failure.
 let lastConsole = [];
 const consoleOfLastPage = () => lastConsole;
 
-// Virtual-key codes, for the key events the browser makes.
-const kKeys = {
-  Escape: { code: 'Escape', keyCode: 27 },
-  Enter: { code: 'Enter', keyCode: 13 },
-  F1: { code: 'F1', keyCode: 112 },
-  F3: { code: 'F3', keyCode: 114 },
-  F5: { code: 'F5', keyCode: 116 },
-  m: { code: 'KeyM', keyCode: 77 },
-};
-
-// Opens the page in a viewport of the given CSS size and device-pixel ratio
-// and waits until it has shown frames or a message box.
-async function openDemoPage({ webFolder, renderer, width, height, ratio = 1, browserArguments = [] }) {
+// Opens the page in the engine's browser, in a viewport of the given CSS
+// size and device-pixel ratio, and waits until it has shown frames or a
+// message box.
+async function openDemoPage({ engine, webFolder, renderer, width, height, ratio = 1, browserArguments = [] }) {
   const server = await startServer(webFolder);
-  let session;
+  let driver;
   try {
-    session = await startBrowser(browserArguments);
+    driver = await kEngines[engine].launch({ width, height, ratio, browserArguments });
   } catch (error) {
     server.stop();
     throw error;
   }
-  const page = { session, server, renderer, ratio, pointer: { x: 0, y: 0 } };
-  lastConsole = session.consoleLines;
+  const page = { engine, driver, server, renderer, ratio, pointer: { x: 0, y: 0 } };
+  lastConsole = driver.consoleLines;
   page.close = async () => {
-    await session.stop();
+    await driver.close();
     server.stop();
   };
   try {
-    await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
-    await session.send('Page.navigate', { url: server.url + 'index.html' });
+    await driver.navigate(server.url + kPagePath);
     await waitUntil(page, "(window.Module && Module.framesShown > 2) || document.querySelector('dialog[open]') !== null");
   } catch (error) {
     await page.close();
@@ -51,15 +56,10 @@ async function openDemoPage({ webFolder, renderer, width, height, ratio = 1, bro
   return page;
 }
 
-async function evaluate(page, expression) {
-  const { result, exceptionDetails } = await page.session.send('Runtime.evaluate', {
-    expression,
-    returnByValue: true,
-    awaitPromise: true,
-  });
-  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
-  return result.value;
-}
+const evaluate = (page, expression) => page.driver.evaluate(expression);
+
+// Errors, warnings and the rest, as "level: text".
+const consoleLines = (page) => page.driver.consoleLines;
 
 async function waitUntil(page, expression, timeoutMs = kWaitTimeoutMs) {
   const start = Date.now();
@@ -77,18 +77,11 @@ async function nextFrames(page, count = 3) {
 
 async function movePointer(page, x, y) {
   page.pointer = { x, y };
-  await page.session.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+  await page.driver.movePointer(x, y);
 }
 
-async function pressKey(page, key) {
-  const { code, keyCode } = kKeys[key];
-  await page.session.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode });
-}
-
-async function releaseKey(page, key) {
-  const { code, keyCode } = kKeys[key];
-  await page.session.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
-}
+const pressKey = (page, key) => page.driver.key('down', key);
+const releaseKey = (page, key) => page.driver.key('up', key);
 
 // Held across frames, as a person holds a key: a press and release within
 // one frame could fall between two polls.
@@ -98,12 +91,15 @@ async function holdKey(page, key, frames = 3) {
   await releaseKey(page, key);
 }
 
+// The pointer goes where the button is pressed.
 async function pressButton(page, button, x, y) {
-  await page.session.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button, clickCount: 1 });
+  page.pointer = { x, y };
+  await page.driver.button('down', button, x, y);
 }
 
 async function releaseButton(page, button, x, y) {
-  await page.session.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button, clickCount: 1 });
+  page.pointer = { x, y };
+  await page.driver.button('up', button, x, y);
 }
 
 // The canvases in the page, and the rectangle of the shown one in page
@@ -124,11 +120,10 @@ async function canvasState(page) {
 async function canvasScreenshot(page) {
   const { rect } = await canvasState(page);
   if (!rect) throw new Error('no canvas is shown');
-  const { data } = await page.session.send('Page.captureScreenshot', {
-    format: 'png',
-    clip: { x: rect.left, y: rect.top, width: rect.right - rect.left, height: rect.bottom - rect.top, scale: 1 },
+  const image = await page.driver.screenshot({
+    left: rect.left, top: rect.top, width: rect.right - rect.left, height: rect.bottom - rect.top,
   });
-  return { image: decodePng(Buffer.from(data, 'base64')), rect };
+  return { image, rect };
 }
 
 // The core's spin cycle for the cursor that the pointer's place over the
@@ -181,6 +176,6 @@ async function dismissMessageBox(page) {
 }
 
 module.exports = {
-  consoleOfLastPage, openDemoPage, evaluate, waitUntil, nextFrames, movePointer, pressKey, releaseKey, holdKey, pressButton,
-  releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
+  engineNames, engineMissing, consoleOfLastPage, openDemoPage, consoleLines, evaluate, waitUntil, nextFrames, movePointer,
+  pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
 };
