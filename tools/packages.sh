@@ -32,6 +32,8 @@ test_packages=(
   debootstrap                                  # the fresh-machine check
   clang libclang-rt-dev                        # the libFuzzer target on the renderer's options
   emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
+  firefox-esr                                  # the page tests in Firefox, over WebDriver BiDi
+  webkit2gtk-driver                            # the page tests in WebKitGTK: WebKitWebDriver with MiniBrowser
 )
 
 case "${1:-}" in
