@@ -136,22 +136,28 @@ const cases = {
   // A button pressed anywhere on the page ends the program, as Esc does.
   ends: { engines: everyEngine, async run(target) {
     const viewport = { width: 1280, height: 960 };
+    // Each way is undone once the program has ended, so that the next
+    // page starts with nothing held.
     const ways = [
-      ['Esc', (demo) => page.pressKey(demo, 'Escape')],
-      ['a left click beside the canvas', (demo) => page.pressButton(demo, 'left', 5, 5)],
-      ['a right click on the canvas', (demo) => page.pressButton(demo, 'right', 640, 480)],
+      ['Esc', (demo) => page.pressKey(demo, 'Escape'), (demo) => page.releaseKey(demo, 'Escape')],
+      ['a left click beside the canvas', (demo) => page.pressButton(demo, 'left', 5, 5),
+        (demo) => page.releaseButton(demo, 'left', 5, 5)],
+      ['a right click on the canvas', (demo) => page.pressButton(demo, 'right', 640, 480),
+        (demo) => page.releaseButton(demo, 'right', 640, 480)],
     ];
-    for (const [way, act] of ways) {
-      const demo = await page.openDemoPage({ ...target, ...viewport });
-      try {
+    const demo = await page.openDemoPage({ ...target, ...viewport });
+    try {
+      for (const [index, [way, act, release]] of ways.entries()) {
+        if (index > 0) await page.reloadDemoPage(demo);
         await act(demo);
         await page.waitUntil(demo, "document.getElementById('ended').hidden === false");
         check(await page.endedPageShows(demo), `the canvas is still there after ${way}`);
         const text = await page.evaluate(demo, "document.getElementById('ended').textContent");
         check(/ended/.test(text) && /again/i.test(text), `the ended page does not say so: ${text}`);
-      } finally {
-        await demo.close();
+        await release(demo);
       }
+    } finally {
+      await demo.close();
     }
   } },
 

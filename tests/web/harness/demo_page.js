@@ -47,13 +47,27 @@ async function openDemoPage({ engine, webFolder, renderer, width, height, ratio 
     server.stop();
   };
   try {
-    await driver.navigate(server.url + kPagePath);
-    await waitUntil(page, "(window.Module && Module.framesShown > 2) || document.querySelector('dialog[open]') !== null");
+    await loadPage(page);
   } catch (error) {
     await page.close();
     throw error;
   }
   return page;
+}
+
+async function loadPage(page) {
+  page.pointer = { x: 0, y: 0 };
+  await page.driver.navigate(page.server.url + kPagePath);
+  await waitUntil(page, "!window.harnessOldPage && " +
+    "((window.Module && Module.framesShown > 2) || document.querySelector('dialog[open]') !== null)");
+}
+
+// The page loaded again in the same browser, the program started afresh:
+// quicker than a browser of its own. The old page is marked, so that its
+// frames are never taken for the new one's while the new one loads.
+async function reloadDemoPage(page) {
+  await evaluate(page, 'window.harnessOldPage = true');
+  await loadPage(page);
 }
 
 const evaluate = (page, expression) => page.driver.evaluate(expression);
@@ -176,6 +190,6 @@ async function dismissMessageBox(page) {
 }
 
 module.exports = {
-  engineNames, engineMissing, consoleOfLastPage, openDemoPage, consoleLines, evaluate, waitUntil, nextFrames, movePointer,
+  engineNames, engineMissing, consoleOfLastPage, openDemoPage, reloadDemoPage, consoleLines, evaluate, waitUntil, nextFrames, movePointer,
   pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
 };
