@@ -46,17 +46,17 @@ function warningsIn(demo) {
     (/^warning/.test(line) && /context/i.test(line)));
 }
 
-// The colours of the image that no frame of the palette's has.
-function foreignColours(image, palette) {
+// Nothing smoothed: every device pixel shows one of the palette's colours.
+function expectOnlyColoursOf(palette, image, what) {
   const foreign = new Set();
   for (let at = 0; at < image.pixels.length; at += image.channels) {
     const colour = image.pixels.readUIntBE(at, 3);
     if (!palette.has(colour)) foreign.add(colour);
   }
-  return foreign;
+  const hex = (colour) => `#${colour.toString(16).padStart(6, '0')}`;
+  check(foreign.size === 0, `${what}: ${foreign.size} colours that no frame has, such as ` +
+    `${[...foreign].slice(0, 3).map(hex).join(', ')}: the canvas is smoothed`);
 }
-
-const hex = (colour) => `#${colour.toString(16).padStart(6, '0')}`;
 
 const everyEngine = page.engineNames;
 const chromiumOnly = ['chromium'];
@@ -161,8 +161,8 @@ const cases = {
     }
   } },
 
-  // Crisp at a ratio of 2: only the frame's own colours appear, none
-  // blended, and each frame pixel is exactly 3 x 2 device pixels square.
+  // Crisp at a ratio of 2: only the frames' own colours appear, none
+  // blended, and each frame pixel is one block of 6 x 6 device pixels.
   'device-pixel-ratio-2': { engines: everyEngine, async run(target) {
     const viewport = { width: 1000, height: 760 };
     const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 2 });
@@ -172,9 +172,7 @@ const cases = {
         await page.movePointer(demo, x, y);
         await page.nextFrames(demo);
         const palette = coloursOf(await page.framesFor(demo));
-        const foreign = foreignColours((await page.canvasScreenshot(demo)).image, palette);
-        check(foreign.size === 0, `pointer at (${x}, ${y}): ${foreign.size} colours that no frame has, such as ` +
-          `${[...foreign].slice(0, 3).map(hex).join(', ')}: the canvas is smoothed`);
+        expectOnlyColoursOf(palette, (await page.canvasScreenshot(demo)).image, `pointer at (${x}, ${y})`);
         await page.expectCoresFrame(demo, 3, `pointer at (${x}, ${y})`);
       }
     } finally {
@@ -195,9 +193,7 @@ const cases = {
       const palette = coloursOf(await page.framesFor(demo));
       const { image } = await page.canvasScreenshot(demo);
       check(image.width === 1440 && image.height === 1080, `screenshot ${image.width}x${image.height}, expected 1440x1080`);
-      const foreign = foreignColours(image, palette);
-      check(foreign.size === 0, `${foreign.size} colours that no frame has, such as ` +
-        `${[...foreign].slice(0, 3).map(hex).join(', ')}: the canvas is smoothed`);
+      expectOnlyColoursOf(palette, image, 'pointer at (300, 200)');
     } finally {
       await demo.close();
     }
