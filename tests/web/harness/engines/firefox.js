@@ -115,7 +115,10 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
   const exited = new Promise((resolve) => browser.on('exit', resolve));
   let connection = null;
   const close = async () => {
-    if (connection) connection.close();
+    if (connection) {
+      await connection.send('browser.close').catch(() => {});
+      connection.close();
+    }
     await stopProcessGroup(browser.pid, exited);
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     await display.stop();
