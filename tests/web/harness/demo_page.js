@@ -70,6 +70,9 @@ async function reloadDemoPage(page) {
   await loadPage(page);
 }
 
+// The value of a JavaScript expression in the page, awaited if a promise;
+// an expression, not statements, since the WebDriver engines take it into
+// an expression of their own.
 const evaluate = (page, expression) => page.driver.evaluate(expression);
 
 // Errors, warnings and the rest, as "level: text".

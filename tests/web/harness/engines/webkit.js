@@ -106,14 +106,16 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
       },
     });
     session = `/session/${sessionId}`;
-    const script = async (body) => JSON.parse(await request('POST', `${session}/execute/async`, { script: body, args: [] }));
     const evaluate = async (expression) => {
-      const answer = await script(`
-        const done = arguments[0];
-        const taken = () => (window.harnessConsole || []).splice(0);
-        Promise.resolve().then(() => (\n${expression}\n)).then(
-          (value) => done(JSON.stringify({ value, console: taken() })),
-          (error) => done(JSON.stringify({ error: String(error), console: taken() })));`);
+      const answer = JSON.parse(await request('POST', `${session}/execute/async`, {
+        script: `
+          const done = arguments[0];
+          const taken = () => (window.harnessConsole || []).splice(0);
+          Promise.resolve().then(() => (\n${expression}\n)).then(
+            (value) => done(JSON.stringify({ value, console: taken() })),
+            (error) => done(JSON.stringify({ error: String(error), console: taken() })));`,
+        args: [],
+      }));
       consoleLines.push(...answer.console);
       if (answer.error !== undefined) throw new Error(`${expression}: ${answer.error}`);
       return answer.value;
@@ -143,6 +145,9 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
       // The screenshot is of the whole viewport, in device pixels.
       async screenshot({ left, top, width: clipWidth, height: clipHeight }) {
         const viewport = decodePng(Buffer.from(await request('GET', `${session}/screenshot`), 'base64'));
+        if (viewport.width !== width * ratio || viewport.height !== height * ratio) {
+          throw new Error(`a screenshot of ${viewport.width}x${viewport.height}, not the viewport in device pixels`);
+        }
         return cropImage(viewport, left * ratio, top * ratio, clipWidth * ratio, clipHeight * ratio);
       },
       movePointer: (x, y) => actions(webDriverPointerMove(x, y)),
