@@ -295,7 +295,7 @@ async function usedHeapAfterCollection(demo) {
 }
 
 function usage() {
-  const forms = Object.entries(cases).map(([name, { engines }]) => (engines.length > 0 ? `${name} ${engines.join('|')}` : name));
+  const forms = Object.entries(cases).map(([name, { engines }]) => `${name} ${engines.join('|')}`.trim());
   console.error(`usage: node page_test.js CASE WEB_FOLDER NATIVE_RENDERER [ENGINE], CASE [ENGINE] one of:\n  ${forms.join('\n  ')}`);
   process.exit(2);
 }

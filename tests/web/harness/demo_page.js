@@ -40,7 +40,7 @@ async function openDemoPage({ engine, webFolder, renderer, width, height, ratio 
     server.stop();
     throw error;
   }
-  const page = { engine, driver, server, renderer, ratio, pointer: { x: 0, y: 0 } };
+  const page = { engine, driver, server, renderer, ratio };
   lastConsole = driver.consoleLines;
   page.close = async () => {
     await driver.close();
@@ -56,6 +56,7 @@ async function openDemoPage({ engine, webFolder, renderer, width, height, ratio 
 }
 
 async function loadPage(page) {
+  // A page loaded afresh knows nothing of the pointer until it moves.
   page.pointer = { x: 0, y: 0 };
   await page.driver.navigate(page.server.url + kPagePath);
   await waitUntil(page, "!window.harnessOldPage && " +
@@ -193,6 +194,7 @@ async function dismissMessageBox(page) {
 }
 
 module.exports = {
-  engineNames, engineMissing, consoleOfLastPage, openDemoPage, reloadDemoPage, consoleLines, evaluate, waitUntil, nextFrames, movePointer,
-  pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
+  engineNames, engineMissing, consoleOfLastPage, openDemoPage, reloadDemoPage, consoleLines, evaluate, waitUntil,
+  nextFrames, movePointer, pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState, canvasScreenshot,
+  framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
 };

@@ -25,7 +25,8 @@ function devToolsKeyEvent(type, key) {
 }
 
 function webDriverKey(type, key) {
-  return [{ type: 'key', id: 'keyboard', actions: [{ type: type === 'down' ? 'keyDown' : 'keyUp', value: keyNamed(key).webDriver }] }];
+  const action = { type: type === 'down' ? 'keyDown' : 'keyUp', value: keyNamed(key).webDriver };
+  return [{ type: 'key', id: 'keyboard', actions: [action] }];
 }
 
 const mouse = (actions) => [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }];

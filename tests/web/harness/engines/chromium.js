@@ -30,7 +30,9 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
       const { result, exceptionDetails } = await session.send('Runtime.evaluate', {
         expression, returnByValue: true, awaitPromise: true,
       });
-      if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+      if (exceptionDetails) {
+        throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+      }
       return result.value;
     },
     async screenshot({ left, top, width: clipWidth, height: clipHeight }) {

@@ -30,8 +30,8 @@ function makeProfile(ratio) {
     'browser.shell.checkDefaultBrowser': false,
     'datareporting.policy.dataSubmissionEnabled': false,
   };
-  fs.writeFileSync(path.join(profile, 'user.js'),
-    Object.entries(preferences).map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`).join(''));
+  const lines = Object.entries(preferences).map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`);
+  fs.writeFileSync(path.join(profile, 'user.js'), lines.join(''));
   return profile;
 }
 

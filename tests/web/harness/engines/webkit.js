@@ -97,7 +97,9 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
   try {
     for (const start = Date.now(); !(await request('GET', '/status').then((status) => status.ready, () => false));) {
       if (driver.exitCode !== null) throw new Error(`WebKitWebDriver ended with status ${driver.exitCode}: ${said}`);
-      if (Date.now() - start > kStartTimeoutMs) throw new Error(`WebKitWebDriver did not start in ${kStartTimeoutMs} ms: ${said}`);
+      if (Date.now() - start > kStartTimeoutMs) {
+        throw new Error(`WebKitWebDriver did not start in ${kStartTimeoutMs} ms: ${said}`);
+      }
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     const { sessionId } = await request('POST', '/session', {
