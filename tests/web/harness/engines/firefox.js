@@ -22,16 +22,10 @@ function missing() {
 }
 
 // The ratio is the one a high-density screen would give, from the profile;
-// the remote agent sets its own preferences for automation besides.
+// the remote agent sets the preferences automation needs by itself.
 function makeProfile(ratio) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kytcube-firefox-'));
-  const preferences = {
-    'layout.css.devPixelsPerPx': String(ratio),
-    'browser.shell.checkDefaultBrowser': false,
-    'datareporting.policy.dataSubmissionEnabled': false,
-  };
-  const lines = Object.entries(preferences).map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`);
-  fs.writeFileSync(path.join(profile, 'user.js'), lines.join(''));
+  fs.writeFileSync(path.join(profile, 'user.js'), `user_pref("layout.css.devPixelsPerPx", "${ratio}");\n`);
   return profile;
 }
 
@@ -106,6 +100,7 @@ function consoleLine({ type, level, text }) {
 
 async function launch({ width, height, ratio, browserArguments = [] }) {
   if (typeof WebSocket === 'undefined') throw new Error('this Node has no WebSocket: run it with --experimental-websocket');
+  // Headless, the viewport is not bound by the screen: any size will do.
   const display = await startVirtualDisplay(1024, 768);
   const profile = makeProfile(ratio);
   const browser = spawn(kFirefox, ['--headless', '--no-remote', '--remote-debugging-port=0', '--profile', profile,
