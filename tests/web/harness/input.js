@@ -42,4 +42,14 @@ function webDriverButton(type, button, x, y) {
   return mouse([moveTo(x, y), { type: type === 'down' ? 'pointerDown' : 'pointerUp', button: number }]);
 }
 
-module.exports = { devToolsKeyEvent, webDriverKey, webDriverPointerMove, webDriverButton };
+// A WebDriver engine's pointer, key and button operations, `perform(list)`
+// sending the input sources' actions as its protocol does.
+function webDriverMoves(perform) {
+  return {
+    movePointer: (x, y) => perform(webDriverPointerMove(x, y)),
+    key: (type, key) => perform(webDriverKey(type, key)),
+    button: (type, button, x, y) => perform(webDriverButton(type, button, x, y)),
+  };
+}
+
+module.exports = { devToolsKeyEvent, webDriverMoves };

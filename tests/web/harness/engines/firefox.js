@@ -8,7 +8,7 @@ const os = require('os');
 const path = require('path');
 const { stopProcessGroup } = require('../../../../tools/web/process_group');
 const { decodePng } = require('../png');
-const { webDriverKey, webDriverPointerMove, webDriverButton } = require('../input');
+const { webDriverMoves } = require('../input');
 const { startVirtualDisplay } = require('../virtual_display');
 
 const kFirefox = '/usr/bin/firefox-esr';
@@ -152,9 +152,7 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
         });
         return decodePng(Buffer.from(data, 'base64'));
       },
-      movePointer: (x, y) => actions(webDriverPointerMove(x, y)),
-      key: (type, key) => actions(webDriverKey(type, key)),
-      button: (type, button, x, y) => actions(webDriverButton(type, button, x, y)),
+      ...webDriverMoves(actions),
       close,
     };
   } catch (error) {

@@ -7,7 +7,7 @@ const net = require('net');
 const path = require('path');
 const { stopProcessGroup } = require('../../../../tools/web/process_group');
 const { decodePng, cropImage } = require('../png');
-const { webDriverKey, webDriverPointerMove, webDriverButton } = require('../input');
+const { webDriverMoves } = require('../input');
 const { startVirtualDisplay } = require('../virtual_display');
 
 const kDriver = '/usr/bin/WebKitWebDriver';
@@ -152,9 +152,7 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
         }
         return cropImage(viewport, left, top, clipWidth, clipHeight);
       },
-      movePointer: (x, y) => actions(webDriverPointerMove(x, y)),
-      key: (type, key) => actions(webDriverKey(type, key)),
-      button: (type, button, x, y) => actions(webDriverButton(type, button, x, y)),
+      ...webDriverMoves(actions),
       close,
     };
   } catch (error) {
