@@ -13,11 +13,10 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const page = require('./harness/demo_page');
+const { kFrameWidth, kFrameHeight, centredWindow } = require('./harness/window_place');
 const { openDevicePage, setDevice, enableTouch, touch, tap } = require('./harness/device_page');
 const { runCase } = require('./harness/run_case');
 
-const kFrameWidth = 320;
-const kFrameHeight = 240;
 const kFolderBudgetBytes = 150 * 1000;
 const kPhone = { width: 390, height: 844, ratio: 3, touch: true };
 const kTurnedPhone = { ...kPhone, width: kPhone.height, height: kPhone.width };
@@ -31,20 +30,6 @@ function check(condition, message) {
 }
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The window at `scale` centred on the screen the page had at start, in page
-// pixels, where the view is at the screen's corner.
-function centredOn(start, scale, ratio, pixel) {
-  const toScreen = (extent) => Math.floor((extent * ratio) / pixel);
-  const toPage = (extent) => (extent * pixel) / ratio;
-  const width = kFrameWidth * scale;
-  const height = kFrameHeight * scale;
-  return {
-    left: toPage(Math.trunc(toScreen(start.width) / 2) - width / 2),
-    top: toPage(Math.trunc(toScreen(start.height) / 2) - height / 2),
-    width: toPage(width), height: toPage(height),
-  };
-}
 
 // The shown canvas in the view, the view, and the drawing buffer; in page
 // pixels.
@@ -175,7 +160,7 @@ async function startsWholeAndCrisp(webFolder, renderer, device, pointer) {
     const view = (await layout(demo)).view;
     check(view.width === device.width && view.height === device.height,
       `the page lays out ${view.width}x${view.height} page pixels on a ${device.width}x${device.height} viewport`);
-    await expectWindowAt(demo, centredOn(device, 3, device.ratio, demo.pixel), 'at start-up');
+    await expectWindowAt(demo, centredWindow(device, 3, device.ratio, demo.pixel), 'at start-up');
     await expectWindowInView(demo, 'at start-up');
     if (device.touch) {
       await expectTouchKeysBesideWindow(demo, 'at start-up');
@@ -222,7 +207,7 @@ const cases = {
         await expectWindowInView(demo, what);
         await page.expectCoresFrame(demo, scale, what);
       }
-      await expectWindowAt(demo, centredOn(kPhone, 2, kPhone.ratio, demo.pixel), 'upright again');
+      await expectWindowAt(demo, centredWindow(kPhone, 2, kPhone.ratio, demo.pixel), 'upright again');
     } finally {
       await demo.close();
     }
@@ -265,14 +250,14 @@ const cases = {
       await page.pressButton(demo, 'left', twice.x, twice.y);
       await page.releaseButton(demo, 'left', twice.x, twice.y);
       await expectRunning(demo, 'a click on "2×"');
-      await expectWindowAt(demo, centredOn(kPhone, 2, kPhone.ratio, demo.pixel), 'after a click on "2×"');
+      await expectWindowAt(demo, centredWindow(kPhone, 2, kPhone.ratio, demo.pixel), 'after a click on "2×"');
       for (const [text, scale] of [['1×', 1], ['4×', 4], ['5×', 5], ['3×', 3]]) {
         const before = await page.evaluate(demo, 'window.canvasesOpened');
         await tapTouchKey(demo, text);
         await page.nextFrames(demo, 4);
         const opened = (await page.evaluate(demo, 'window.canvasesOpened')) - before;
         check(opened === 1, `"${text}" opened ${opened} windows, expected 1`);
-        await expectWindowAt(demo, centredOn(kPhone, scale, kPhone.ratio, demo.pixel), `after "${text}"`);
+        await expectWindowAt(demo, centredWindow(kPhone, scale, kPhone.ratio, demo.pixel), `after "${text}"`);
       }
       await page.expectCoresFrame(demo, 3, 'after "3×"');
       await tap(demo, 20, 60);
@@ -317,7 +302,7 @@ const cases = {
         await page.nextFrames(demo, 4);
         const opened = (await page.evaluate(demo, 'window.canvasesOpened')) - before;
         check(opened === 1, `a short ${key} opened ${opened} windows, expected 1`);
-        await expectWindowAt(demo, centredOn(viewport, scale, 1, 1), `after a short ${key}`);
+        await expectWindowAt(demo, centredWindow(viewport, scale, 1, 1), `after a short ${key}`);
       }
       await page.movePointer(demo, 30, 40);
       await pressBetweenFrames(demo, 'key', { key: 'm', code: 'KeyM' });

@@ -7,11 +7,10 @@
 const fs = require('fs');
 const path = require('path');
 const page = require('./harness/demo_page');
+const { centredWindow } = require('./harness/window_place');
 const { runCase } = require('./harness/run_case');
 const { coloursOf } = require('./harness/frames');
 
-const kFrameWidth = 320;
-const kFrameHeight = 240;
 const kFolderBudgetBytes = 150 * 1000;
 
 function check(condition, message) {
@@ -21,21 +20,6 @@ function check(condition, message) {
 function sameRect(actual, left, top, width, height) {
   return actual && actual.left === left && actual.top === top && actual.right === left + width &&
     actual.bottom === top + height;
-}
-
-// A window of `scale` centred in a viewport, as the program centres it on
-// the screen of `pixel` x `pixel` device pixels a screen pixel; in page
-// pixels.
-function centredRect(viewport, scale, ratio = 1, pixel = 1) {
-  const toScreen = (extent) => Math.floor((extent * ratio) / pixel);
-  const toPage = (extent) => (extent * pixel) / ratio;
-  const width = kFrameWidth * scale;
-  const height = kFrameHeight * scale;
-  return {
-    left: toPage(Math.trunc(toScreen(viewport.width) / 2) - width / 2),
-    top: toPage(Math.trunc(toScreen(viewport.height) / 2) - height / 2),
-    width: toPage(width), height: toPage(height),
-  };
 }
 
 async function expectCanvasAt(demo, rect, what) {
@@ -89,7 +73,7 @@ const cases = {
       check((await page.evaluate(demo, 'document.title')) === 'KYT', 'the page is not titled KYT');
       check((await page.evaluate(demo, 'getComputedStyle(document.body).backgroundColor')) === 'rgb(0, 0, 0)',
         'the page is not black');
-      const rect = centredRect(viewport, 3);
+      const rect = centredWindow(viewport, 3);
       await expectCanvasAt(demo, rect, 'at start-up');
       check((await page.canvasState(demo)).cursor === 'none', 'the pointer shows over the canvas');
       const pointers = [
@@ -123,7 +107,7 @@ const cases = {
       for (const [key, scale] of [['F1', 1], ['F5', 5]]) {
         await page.holdKey(demo, key);
         await page.nextFrames(demo);
-        await expectCanvasAt(demo, centredRect(viewport, scale), `after ${key}`);
+        await expectCanvasAt(demo, centredWindow(viewport, scale), `after ${key}`);
         await page.expectCoresFrame(demo, scale, `after ${key}`);
       }
       await page.movePointer(demo, 30, 40);
@@ -176,7 +160,7 @@ const cases = {
     const viewport = { width: 1000, height: 760 };
     const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 2 });
     try {
-      await expectCanvasAt(demo, centredRect(viewport, 3), 'at start-up');
+      await expectCanvasAt(demo, centredWindow(viewport, 3), 'at start-up');
       for (const [x, y] of [[300, 200], [900, 700]]) {
         await page.movePointer(demo, x, y);
         await page.nextFrames(demo);
@@ -197,7 +181,7 @@ const cases = {
     const viewport = { width: 1000, height: 760 };
     const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 1.5 });
     try {
-      await expectCanvasAt(demo, centredRect(viewport, 3, 1.5, 1), 'at start-up');
+      await expectCanvasAt(demo, centredWindow(viewport, 3, 1.5, 1), 'at start-up');
       await page.movePointer(demo, 300, 200);
       await page.nextFrames(demo);
       const palette = coloursOf(await page.framesFor(demo));
@@ -258,7 +242,7 @@ const cases = {
       const live = await page.evaluate(demo, 'window.madeContexts.filter((context) => !context.isContextLost()).length');
       check(live === 1, `${live} of the contexts made are still alive; only the current one should be`);
       await page.evaluate(demo, 'window.madeContexts = null');
-      await expectCanvasAt(demo, centredRect(viewport, 3), 'after F3');
+      await expectCanvasAt(demo, centredWindow(viewport, 3), 'after F3');
       await page.expectCoresFrame(demo, 3, 'after F3');
       // The browser's warning about too many contexts comes once it has made
       // one too many; a moment later it is surely in.
