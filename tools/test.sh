@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds kytcube and runs every test: the 32-bit Windows build (its program
-# and renderer are tested under Wine), the web build (tested in headless
-# Chromium and under Node), the normal build, and the same tests
+# and renderer are tested under Wine), the web build (tested in Chromium,
+# Firefox and WebKit, and under Node), the normal build, and the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer; then makes the .deb
 # and the Windows zip and checks the .deb with lintian and for its modes.
 set -euo pipefail

@@ -4,7 +4,7 @@
 // M is no "m"; a double-clicked index.html, and one that cannot load; a
 // lost WebGL context; no WebGL at all; the folder a server publishes, and
 // the demo's server on a taken port.
-//   node page_situations_test.js CASE WEB_FOLDER NATIVE_RENDERER
+//   node page_situations_test.js CASE WEB_FOLDER NATIVE_RENDERER [chromium]
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -13,15 +13,16 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const page = require('./harness/demo_page');
-const { consoleOfLastDevicePage, openDevicePage, setDevice, touch, tap } = require('./harness/device_page');
+const { kFrameWidth, kFrameHeight, centredWindow } = require('./harness/window_place');
+const { openDevicePage, setDevice, enableTouch, touch, tap } = require('./harness/device_page');
+const { runCase } = require('./harness/run_case');
 
-const kFrameWidth = 320;
-const kFrameHeight = 240;
 const kFolderBudgetBytes = 150 * 1000;
 const kPhone = { width: 390, height: 844, ratio: 3, touch: true };
 const kTurnedPhone = { ...kPhone, width: kPhone.height, height: kPhone.width };
 const kTouchKeys = ['1×', '2×', '3×', '4×', '5×', 'M', 'End'];
 const kEnded = "document.getElementById('ended').hidden === false";
+const inChromium = ['chromium'];
 const kServeScript = path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py');
 
 function check(condition, message) {
@@ -29,20 +30,6 @@ function check(condition, message) {
 }
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The window at `scale` centred on the screen the page had at start, in page
-// pixels, where the view is at the screen's corner.
-function centredOn(start, scale, ratio, pixel) {
-  const toScreen = (extent) => Math.floor((extent * ratio) / pixel);
-  const toPage = (extent) => (extent * pixel) / ratio;
-  const width = kFrameWidth * scale;
-  const height = kFrameHeight * scale;
-  return {
-    left: toPage(Math.trunc(toScreen(start.width) / 2) - width / 2),
-    top: toPage(Math.trunc(toScreen(start.height) / 2) - height / 2),
-    width: toPage(width), height: toPage(height),
-  };
-}
 
 // The shown canvas in the view, the view, and the drawing buffer; in page
 // pixels.
@@ -173,7 +160,7 @@ async function startsWholeAndCrisp(webFolder, renderer, device, pointer) {
     const view = (await layout(demo)).view;
     check(view.width === device.width && view.height === device.height,
       `the page lays out ${view.width}x${view.height} page pixels on a ${device.width}x${device.height} viewport`);
-    await expectWindowAt(demo, centredOn(device, 3, device.ratio, demo.pixel), 'at start-up');
+    await expectWindowAt(demo, centredWindow(device, 3, device.ratio, demo.pixel), 'at start-up');
     await expectWindowInView(demo, 'at start-up');
     if (device.touch) {
       await expectTouchKeysBesideWindow(demo, 'at start-up');
@@ -189,19 +176,22 @@ async function startsWholeAndCrisp(webFolder, renderer, device, pointer) {
   }
 }
 
+// Each case with the engines it runs in; a case in none opens no page.
 const cases = {
-  'phone-upright': (webFolder, renderer) => startsWholeAndCrisp(webFolder, renderer, kPhone, [100, 400]),
-  'phone-turned': (webFolder, renderer) => startsWholeAndCrisp(webFolder, renderer, kTurnedPhone, [500, 200]),
+  'phone-upright': { engines: inChromium, run: ({ webFolder, renderer }) =>
+    startsWholeAndCrisp(webFolder, renderer, kPhone, [100, 400]) },
+  'phone-turned': { engines: inChromium, run: ({ webFolder, renderer }) =>
+    startsWholeAndCrisp(webFolder, renderer, kTurnedPhone, [500, 200]) },
   // A whole block too: 3 x 3 device pixels at 1.25, 6 x 6 at a ratio of 3
   // where the start window fits only at 2.
-  'desktop-ratio-1.25': (webFolder, renderer) =>
-    startsWholeAndCrisp(webFolder, renderer, { width: 1280, height: 960, ratio: 1.25 }, [700, 400]),
-  'desktop-ratio-3': (webFolder, renderer) =>
-    startsWholeAndCrisp(webFolder, renderer, { width: 700, height: 500, ratio: 3 }, [300, 200]),
+  'desktop-ratio-1.25': { engines: inChromium, run: ({ webFolder, renderer }) =>
+    startsWholeAndCrisp(webFolder, renderer, { width: 1280, height: 960, ratio: 1.25 }, [700, 400]) },
+  'desktop-ratio-3': { engines: inChromium, run: ({ webFolder, renderer }) =>
+    startsWholeAndCrisp(webFolder, renderer, { width: 700, height: 500, ratio: 3 }, [300, 200]) },
 
   // Turned one way and back, and after a key opens the window anew on the
   // screen the page had at start, the window is scrolled into view.
-  async 'phone-turns'(webFolder, renderer) {
+  'phone-turns': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, ...kPhone });
     try {
       await tap(demo, 100, 400);
@@ -217,15 +207,15 @@ const cases = {
         await expectWindowInView(demo, what);
         await page.expectCoresFrame(demo, scale, what);
       }
-      await expectWindowAt(demo, centredOn(kPhone, 2, kPhone.ratio, demo.pixel), 'upright again');
+      await expectWindowAt(demo, centredWindow(kPhone, 2, kPhone.ratio, demo.pixel), 'upright again');
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // While a finger touches the page, it is the cursor: a drag steers, and
   // neither a drag, a tap nor a long press ends the demo.
-  async 'finger-steers'(webFolder, renderer) {
+  'finger-steers': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, ...kPhone });
     try {
       await touch(demo, 'touchStart', 60, 320);
@@ -246,12 +236,12 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // Each touch key is its key held for one frame: the scale keys open the
   // window once at their scale, M moves it to where the finger last was,
   // End ends. A mouse's click on a touch key is that key, not a click.
-  async 'touch-keys'(webFolder, renderer) {
+  'touch-keys': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, ...kPhone });
     try {
       await countCanvasesOpened(demo);
@@ -260,14 +250,14 @@ const cases = {
       await page.pressButton(demo, 'left', twice.x, twice.y);
       await page.releaseButton(demo, 'left', twice.x, twice.y);
       await expectRunning(demo, 'a click on "2×"');
-      await expectWindowAt(demo, centredOn(kPhone, 2, kPhone.ratio, demo.pixel), 'after a click on "2×"');
+      await expectWindowAt(demo, centredWindow(kPhone, 2, kPhone.ratio, demo.pixel), 'after a click on "2×"');
       for (const [text, scale] of [['1×', 1], ['4×', 4], ['5×', 5], ['3×', 3]]) {
         const before = await page.evaluate(demo, 'window.canvasesOpened');
         await tapTouchKey(demo, text);
         await page.nextFrames(demo, 4);
         const opened = (await page.evaluate(demo, 'window.canvasesOpened')) - before;
         check(opened === 1, `"${text}" opened ${opened} windows, expected 1`);
-        await expectWindowAt(demo, centredOn(kPhone, scale, kPhone.ratio, demo.pixel), `after "${text}"`);
+        await expectWindowAt(demo, centredWindow(kPhone, scale, kPhone.ratio, demo.pixel), `after "${text}"`);
       }
       await page.expectCoresFrame(demo, 3, 'after "3×"');
       await tap(demo, 20, 60);
@@ -282,26 +272,26 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // A page whose pointer is a mouse shows the touch keys after its first
   // touch.
-  async 'touch-keys-after-first-touch'(webFolder, renderer) {
+  'touch-keys-after-first-touch': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, width: 1280, height: 960 });
     try {
       check((await shownTouchKeys(demo)).length === 0, 'touch keys show before any touch');
-      await demo.session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+      await enableTouch(demo);
       await tap(demo, 640, 480);
       await expectRunning(demo, 'a tap');
       await expectTouchKeysBesideWindow(demo, 'after the first touch');
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // A press that begins and ends between two frames counts for one frame:
   // keys, and a click of either button (a touchpad's tap is one).
-  async 'presses-between-frames'(webFolder, renderer) {
+  'presses-between-frames': { engines: inChromium, async run({ webFolder, renderer }) {
     const viewport = { width: 1700, height: 1300 };
     let demo = await openDevicePage({ webFolder, renderer, ...viewport });
     try {
@@ -312,7 +302,7 @@ const cases = {
         await page.nextFrames(demo, 4);
         const opened = (await page.evaluate(demo, 'window.canvasesOpened')) - before;
         check(opened === 1, `a short ${key} opened ${opened} windows, expected 1`);
-        await expectWindowAt(demo, centredOn(viewport, scale, 1, 1), `after a short ${key}`);
+        await expectWindowAt(demo, centredWindow(viewport, scale, 1, 1), `after a short ${key}`);
       }
       await page.movePointer(demo, 30, 40);
       await pressBetweenFrames(demo, 'key', { key: 'm', code: 'KeyM' });
@@ -336,14 +326,14 @@ const cases = {
         await demo.close();
       }
     }
-  },
+  } },
 
   // Keys are physical keys: M in a Russian layout is "ь", and M goes up with
   // its own key even when AltGr made a "µ" of it meanwhile.
-  async 'keys-by-position'(webFolder, renderer) {
+  'keys-by-position': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, width: 1280, height: 960 });
     const key = (type, key, code) =>
-      demo.session.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: code === 'KeyM' ? 77 : 0 });
+      demo.driver.devTools.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: code === 'KeyM' ? 77 : 0 });
     const window3 = { width: 960, height: 720 };
     try {
       await page.movePointer(demo, 100, 90);
@@ -364,11 +354,11 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // A double-clicked index.html: the page from its file shows the core's
   // frame.
-  async 'from-file'(webFolder, renderer) {
+  'from-file': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, width: 1280, height: 960, fromFile: true });
     try {
       await page.movePointer(demo, 700, 400);
@@ -377,11 +367,11 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // What keeps the page from starting is said in one plain line in the
   // page: its script missing, broken, or no WebAssembly in the browser.
-  async 'load-failures'(webFolder) {
+  'load-failures': { engines: inChromium, async run({ webFolder }) {
     const script = fs.readFileSync(path.join(webFolder, 'kytcube.js'));
     const failures = [
       ['the script missing', null, null],
@@ -407,10 +397,10 @@ const cases = {
         fs.rmSync(folder, { recursive: true, force: true });
       }
     }
-  },
+  } },
 
   // Lost and given back, the context shows the core's frame again.
-  async 'lost-context'(webFolder, renderer) {
+  'lost-context': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, width: 1280, height: 960 });
     try {
       await page.movePointer(demo, 500, 300);
@@ -431,16 +421,16 @@ const cases = {
       }
       await page.nextFrames(demo, 3);
       await page.expectCoresFrame(demo, 3, 'after the context came back');
-      const faults = demo.session.consoleLines.filter((line) => /^(error|exception)/.test(line));
+      const faults = page.consoleLines(demo).filter((line) => /^(error|exception)/.test(line));
       check(faults.length === 0, `the console has errors: ${faults.join('; ')}`);
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // Without WebGL the program's own boxes come as before; after them the
   // ended page says that the browser gave no WebGL.
-  async 'without-webgl-says-so'(webFolder, renderer) {
+  'without-webgl-says-so': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({
       webFolder, renderer, width: 1280, height: 960, browserArguments: ['--disable-webgl', '--disable-3d-apis'],
     });
@@ -464,20 +454,20 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // The folder to publish holds the page and its script, and no more.
-  async 'published-folder'(webFolder) {
+  'published-folder': { engines: [], async run({ webFolder }) {
     const names = fs.readdirSync(webFolder).sort();
     check(JSON.stringify(names) === JSON.stringify(['index.html', 'kytcube.js']),
       `the folder to publish holds ${names.length} entries: ${names.slice(0, 8).join(', ')}`);
     const total = names.reduce((sum, name) => sum + fs.statSync(path.join(webFolder, name)).size, 0);
     check(total <= kFolderBudgetBytes, `the page's files take ${total} bytes, more than ${kFolderBudgetBytes}`);
-  },
+  } },
 
   // The demo's server on a taken port: by default it takes a free one and
   // says so; asked for that port only, it says in one line that it cannot.
-  async 'server-on-taken-port'(webFolder) {
+  'server-on-taken-port': { engines: [], async run({ webFolder }) {
     const holder = net.createServer();
     await new Promise((resolve) => holder.listen(0, '127.0.0.1', resolve));
     const taken = holder.address().port;
@@ -504,7 +494,7 @@ const cases = {
     } finally {
       holder.close();
     }
-  },
+  } },
 };
 
 function firstLine(stream) {
@@ -531,21 +521,4 @@ function get(url) {
   });
 }
 
-async function main() {
-  const [name, webFolder, renderer] = process.argv.slice(2);
-  if (!cases[name] || !webFolder || !renderer) {
-    console.error(`usage: node page_situations_test.js ${Object.keys(cases).join('|')} WEB_FOLDER NATIVE_RENDERER`);
-    process.exit(2);
-  }
-  try {
-    await cases[name](webFolder, renderer);
-    console.log(`${name}: passed`);
-  } catch (error) {
-    console.error(`FAIL: ${name}: ${error.message}`);
-    const lines = consoleOfLastDevicePage().filter((line) => !/GPU stall/.test(line));
-    if (lines.length > 0) console.error(`The page's console:\n  ${lines.slice(-20).join('\n  ')}`);
-    process.exit(1);
-  }
-}
-
-main();
+runCase(cases);

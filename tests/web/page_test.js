@@ -1,14 +1,16 @@
-// The demo's page in headless Chromium: what the canvas shows, against the
-// frames the core draws, and how the page answers keys and buttons.
-//   node page_test.js CASE WEB_FOLDER NATIVE_RENDERER
+// The demo's page in a browser: what the canvas shows, against the frames
+// the core draws, and how the page answers keys and buttons. The checks of
+// what any browser must do run in each engine; those that need Chromium's
+// own means (its heap, its switches) in Chromium alone.
+//   node page_test.js CASE WEB_FOLDER NATIVE_RENDERER [ENGINE]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const page = require('./harness/demo_page');
+const { centredWindow } = require('./harness/window_place');
+const { runCase } = require('./harness/run_case');
 const { coloursOf } = require('./harness/frames');
 
-const kFrameWidth = 320;
-const kFrameHeight = 240;
 const kFolderBudgetBytes = 150 * 1000;
 
 function check(condition, message) {
@@ -18,21 +20,6 @@ function check(condition, message) {
 function sameRect(actual, left, top, width, height) {
   return actual && actual.left === left && actual.top === top && actual.right === left + width &&
     actual.bottom === top + height;
-}
-
-// A window of `scale` centred in a viewport, as the program centres it on
-// the screen of `pixel` x `pixel` device pixels a screen pixel; in page
-// pixels.
-function centredRect(viewport, scale, ratio = 1, pixel = 1) {
-  const toScreen = (extent) => Math.floor((extent * ratio) / pixel);
-  const toPage = (extent) => (extent * pixel) / ratio;
-  const width = kFrameWidth * scale;
-  const height = kFrameHeight * scale;
-  return {
-    left: toPage(Math.trunc(toScreen(viewport.width) / 2) - width / 2),
-    top: toPage(Math.trunc(toScreen(viewport.height) / 2) - height / 2),
-    width: toPage(width), height: toPage(height),
-  };
 }
 
 async function expectCanvasAt(demo, rect, what) {
@@ -48,29 +35,45 @@ async function expectCanvasAt(demo, rect, what) {
 // when it has to drop the oldest of too many. (The driver's notes on the
 // screenshots' read-backs are no fault of the page.)
 function warningsIn(demo) {
-  return demo.session.consoleLines.filter((line) => /^(error|exception)/.test(line) ||
+  return page.consoleLines(demo).filter((line) => /^(error|exception)/.test(line) ||
     (/^warning/.test(line) && /context/i.test(line)));
 }
 
+// Nothing smoothed: every device pixel shows one of the palette's colours.
+function expectOnlyColoursOf(palette, image, what) {
+  const foreign = new Set();
+  for (let at = 0; at < image.pixels.length; at += image.channels) {
+    const colour = image.pixels.readUIntBE(at, 3);
+    if (!palette.has(colour)) foreign.add(colour);
+  }
+  const hex = (colour) => `#${colour.toString(16).padStart(6, '0')}`;
+  check(foreign.size === 0, `${what}: ${foreign.size} colours that no frame has, such as ` +
+    `${[...foreign].slice(0, 3).map(hex).join(', ')}: the canvas is smoothed`);
+}
+
+const everyEngine = page.engineNames;
+const chromiumOnly = ['chromium'];
+
+// Each case with the engines it runs in; a case in none opens no page.
 const cases = {
   // The folder's files, within the budget.
-  async 'folder-size'(webFolder) {
+  'folder-size': { engines: [], async run({ webFolder }) {
     let total = 0;
     for (const name of fs.readdirSync(webFolder)) total += fs.statSync(path.join(webFolder, name)).size;
     check(total <= kFolderBudgetBytes, `the page's files take ${total} bytes, more than ${kFolderBudgetBytes}`);
-  },
+  } },
 
   // Centred at scale 3 on a black page titled KYT, the pointer hidden, and
   // the core's frame for cursors inside, on the edges of and outside the
   // canvas.
-  async centred(webFolder, renderer) {
+  centred: { engines: everyEngine, async run(target) {
     const viewport = { width: 1280, height: 960 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
+    const demo = await page.openDemoPage({ ...target, ...viewport });
     try {
       check((await page.evaluate(demo, 'document.title')) === 'KYT', 'the page is not titled KYT');
       check((await page.evaluate(demo, 'getComputedStyle(document.body).backgroundColor')) === 'rgb(0, 0, 0)',
         'the page is not black');
-      const rect = centredRect(viewport, 3);
+      const rect = centredWindow(viewport, 3);
       await expectCanvasAt(demo, rect, 'at start-up');
       check((await page.canvasState(demo)).cursor === 'none', 'the pointer shows over the canvas');
       const pointers = [
@@ -86,13 +89,13 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // F1 and F5 reopen the canvas centred at their sizes; M moves it to the
   // pointer and shows the pointer; Esc then ends the program.
-  async 'scale-keys-and-move'(webFolder, renderer) {
+  'scale-keys-and-move': { engines: everyEngine, async run(target) {
     const viewport = { width: 1700, height: 1300 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
+    const demo = await page.openDemoPage({ ...target, ...viewport });
     try {
       // A listener after the page's own sees whether the browser would still
       // act on the key: F5 would reload the page, F1 open help.
@@ -104,7 +107,7 @@ const cases = {
       for (const [key, scale] of [['F1', 1], ['F5', 5]]) {
         await page.holdKey(demo, key);
         await page.nextFrames(demo);
-        await expectCanvasAt(demo, centredRect(viewport, scale), `after ${key}`);
+        await expectCanvasAt(demo, centredWindow(viewport, scale), `after ${key}`);
         await page.expectCoresFrame(demo, scale, `after ${key}`);
       }
       await page.movePointer(demo, 30, 40);
@@ -121,77 +124,82 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // A button pressed anywhere on the page ends the program, as Esc does.
-  async ends(webFolder, renderer) {
+  ends: { engines: everyEngine, async run(target) {
     const viewport = { width: 1280, height: 960 };
+    // Each way is undone once the program has ended, so that the next
+    // page starts with nothing held.
     const ways = [
-      ['Esc', (demo) => page.pressKey(demo, 'Escape')],
-      ['a left click beside the canvas', (demo) => page.pressButton(demo, 'left', 5, 5)],
-      ['a right click on the canvas', (demo) => page.pressButton(demo, 'right', 640, 480)],
+      ['Esc', (demo) => page.pressKey(demo, 'Escape'), (demo) => page.releaseKey(demo, 'Escape')],
+      ['a left click beside the canvas', (demo) => page.pressButton(demo, 'left', 5, 5),
+        (demo) => page.releaseButton(demo, 'left', 5, 5)],
+      ['a right click on the canvas', (demo) => page.pressButton(demo, 'right', 640, 480),
+        (demo) => page.releaseButton(demo, 'right', 640, 480)],
     ];
-    for (const [way, act] of ways) {
-      const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
-      try {
+    const demo = await page.openDemoPage({ ...target, ...viewport });
+    try {
+      for (const [index, [way, act, release]] of ways.entries()) {
+        if (index > 0) await page.reloadDemoPage(demo);
         await act(demo);
         await page.waitUntil(demo, "document.getElementById('ended').hidden === false");
         check(await page.endedPageShows(demo), `the canvas is still there after ${way}`);
         const text = await page.evaluate(demo, "document.getElementById('ended').textContent");
         check(/ended/.test(text) && /again/i.test(text), `the ended page does not say so: ${text}`);
-      } finally {
-        await demo.close();
+        await release(demo);
       }
+    } finally {
+      await demo.close();
     }
-  },
+  } },
 
-  // Each frame pixel is exactly 3 x 2 device pixels at a ratio of 2.
-  async 'device-pixel-ratio-2'(webFolder, renderer) {
+  // Crisp at a ratio of 2: only the frames' own colours appear, none
+  // blended, and each frame pixel is one block of 6 x 6 device pixels.
+  'device-pixel-ratio-2': { engines: everyEngine, async run(target) {
     const viewport = { width: 1000, height: 760 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport, ratio: 2 });
+    const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 2 });
     try {
-      await expectCanvasAt(demo, centredRect(viewport, 3), 'at start-up');
+      await expectCanvasAt(demo, centredWindow(viewport, 3), 'at start-up');
       for (const [x, y] of [[300, 200], [900, 700]]) {
         await page.movePointer(demo, x, y);
         await page.nextFrames(demo);
+        const palette = coloursOf(await page.framesFor(demo));
+        expectOnlyColoursOf(palette, (await page.canvasScreenshot(demo)).image, `pointer at (${x}, ${y})`);
         await page.expectCoresFrame(demo, 3, `pointer at (${x}, ${y})`);
       }
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // At a ratio of 1.5 a screen pixel is one device pixel, the largest whole
   // block at which the start window fits, so a frame pixel is 3 x 3 device
   // pixels; and nothing may be smoothed: every device pixel shows a colour
   // that the core's frames have.
-  async 'fractional-device-pixel-ratio'(webFolder, renderer) {
+  'fractional-device-pixel-ratio': { engines: chromiumOnly, async run(target) {
     const viewport = { width: 1000, height: 760 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport, ratio: 1.5 });
+    const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 1.5 });
     try {
-      await expectCanvasAt(demo, centredRect(viewport, 3, 1.5, 1), 'at start-up');
+      await expectCanvasAt(demo, centredWindow(viewport, 3, 1.5, 1), 'at start-up');
       await page.movePointer(demo, 300, 200);
       await page.nextFrames(demo);
       const palette = coloursOf(await page.framesFor(demo));
       const { image } = await page.canvasScreenshot(demo);
       check(image.width === 960 && image.height === 720, `screenshot ${image.width}x${image.height}, expected 960x720`);
-      for (let at = 0; at < image.pixels.length; at += image.channels) {
-        const colour = image.pixels.readUIntBE(at, 3);
-        check(palette.has(colour), `device pixel ${at / image.channels} shows #${colour.toString(16).padStart(6, '0')}, ` +
-          'a colour no frame has: the canvas is smoothed');
-      }
+      expectOnlyColoursOf(palette, image, 'pointer at (300, 200)');
       await page.expectCoresFrame(demo, 3, 'pointer at (300, 200)');
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // Held for two seconds, F3 reopens the canvas in every frame; every
   // context is released at once, so the browser never has to drop one, and
   // the page's memory stays where it was.
-  async 'held-scale-key'(webFolder, renderer) {
+  'held-scale-key': { engines: chromiumOnly, async run(target) {
     const viewport = { width: 1280, height: 960 };
-    const demo = await page.openDemoPage({ webFolder, renderer, ...viewport });
+    const demo = await page.openDemoPage({ ...target, ...viewport });
     try {
       await page.movePointer(demo, 500, 400);
       await page.nextFrames(demo);
@@ -234,7 +242,7 @@ const cases = {
       const live = await page.evaluate(demo, 'window.madeContexts.filter((context) => !context.isContextLost()).length');
       check(live === 1, `${live} of the contexts made are still alive; only the current one should be`);
       await page.evaluate(demo, 'window.madeContexts = null');
-      await expectCanvasAt(demo, centredRect(viewport, 3), 'after F3');
+      await expectCanvasAt(demo, centredWindow(viewport, 3), 'after F3');
       await page.expectCoresFrame(demo, 3, 'after F3');
       // The browser's warning about too many contexts comes once it has made
       // one too many; a moment later it is surely in.
@@ -245,20 +253,20 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 
   // Without WebGL the program's own boxes say so, it runs on without a
   // window, and Esc still ends it, after the closing's own box.
-  async 'without-webgl'(webFolder, renderer) {
+  'without-webgl': { engines: chromiumOnly, async run(target) {
     const demo = await page.openDemoPage({
-      webFolder, renderer, width: 1280, height: 960, browserArguments: ['--disable-webgl', '--disable-3d-apis'],
+      ...target, width: 1280, height: 960, browserArguments: ['--disable-webgl', '--disable-3d-apis'],
     });
     try {
       await page.waitUntil(demo, "document.querySelector('dialog[open]') !== null");
       const opening = await page.dismissMessageBox(demo);
       check(opening.caption === 'ERROR' && opening.text === "Can't Set The PixelFormat.",
         `unexpected box: ${opening.caption}: ${opening.text}`);
-      check(demo.session.consoleLines.some((line) => line.endsWith("ERROR: Can't Set The PixelFormat.")),
+      check(page.consoleLines(demo).some((line) => line.endsWith("ERROR: Can't Set The PixelFormat.")),
         'the box is not on the console');
       await page.nextFrames(demo);
       check((await page.canvasState(demo)).count === 0, 'a canvas is left after the failed opening');
@@ -272,30 +280,13 @@ const cases = {
     } finally {
       await demo.close();
     }
-  },
+  } },
 };
 
 async function usedHeapAfterCollection(demo) {
-  await demo.session.send('HeapProfiler.collectGarbage');
-  const { usedSize } = await demo.session.send('Runtime.getHeapUsage');
+  await demo.driver.devTools.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await demo.driver.devTools.send('Runtime.getHeapUsage');
   return usedSize;
 }
 
-async function main() {
-  const [name, webFolder, renderer] = process.argv.slice(2);
-  if (!cases[name] || !webFolder || !renderer) {
-    console.error(`usage: node page_test.js ${Object.keys(cases).join('|')} WEB_FOLDER NATIVE_RENDERER`);
-    process.exit(2);
-  }
-  try {
-    await cases[name](webFolder, renderer);
-    console.log(`${name}: passed`);
-  } catch (error) {
-    console.error(`FAIL: ${name}: ${error.message}`);
-    const lines = page.consoleOfLastPage();
-    if (lines.length > 0) console.error(`The page's console:\n  ${lines.slice(-20).join('\n  ')}`);
-    process.exit(1);
-  }
-}
-
-main();
+runCase(cases);

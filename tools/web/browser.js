@@ -6,6 +6,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { stopProcessGroup } = require('./process_group');
 
 const kChromium = '/usr/lib/chromium/chromium';
 const kCommandTimeoutMs = 30000;
@@ -21,6 +22,10 @@ async function startBrowser(extraArguments = []) {
     `--user-data-dir=${profile}`,
     '--no-first-run',
     '--no-default-browser-check',
+    // Nothing to fetch on a closed network, and nothing to wait for.
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
     '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding',
     // WebGL without a GPU: SwiftShader, asked for by name.
@@ -75,23 +80,8 @@ async function startBrowser(extraArguments = []) {
       toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
     });
 
-  // The browser's helper processes share its process group, which is
-  // ended as a whole, so that none is left writing into the profile.
-  const groupAlive = () => {
-    try {
-      process.kill(-browser.pid, 0);
-      return true;
-    } catch {
-      return false;
-    }
-  };
   const stop = async () => {
-    if (groupAlive()) process.kill(-browser.pid, 'SIGTERM');
-    for (let waited = 0; groupAlive() && waited < 5000; waited += 50) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    if (groupAlive()) process.kill(-browser.pid, 'SIGKILL');
-    await exited;
+    await stopProcessGroup(browser.pid, exited);
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
 
@@ -126,4 +116,4 @@ async function startBrowser(extraArguments = []) {
   }
 }
 
-module.exports = { startBrowser };
+module.exports = { kChromium, startBrowser };

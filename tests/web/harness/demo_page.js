@@ -1,27 +1,36 @@
-// The demo's page in a browser of its own, served by a server of its own,
-// with the moves a person makes: pointer, keys held across frames, clicks;
-// and what the page shows: the canvas, its frame, the boxes, the end.
+// The demo's page in a browser of its own, of any of three engines, served
+// by a server of its own, with the moves a person makes: pointer, keys held
+// across frames, clicks; and what the page shows: the canvas, its frame, the
+// boxes, the end.
 'use strict';
+const path = require('path');
+const { pathToFileURL } = require('url');
 const { startServer } = require('../../../tools/web/server');
-const { startBrowser } = require('../../../tools/web/browser');
-const { decodePng } = require('./png');
 const { frameCursor, spinCycle, shownFrame, matchFrame } = require('./frames');
 
 const kWaitTimeoutMs = 15000;
+
+// Where the page lies in the folder it is published from.
+const kPagePath = 'index.html';
+
+// One driver for each browser engine, each with the same operations.
+const kEngines = {
+  chromium: require('./engines/chromium'),
+  firefox: require('./engines/firefox'),
+  webkit: require('./engines/webkit'),
+};
+const engineNames = Object.keys(kEngines);
+
+// Why the engine's browser cannot be run here, or null.
+function engineMissing(engine) {
+  return kEngines[engine].missing();
+}
 
 // The console of the page opened last, for the report of a failure.
 let lastConsole = [];
 const consoleOfLastPage = () => lastConsole;
 
-// Virtual-key codes, for the key events the browser makes.
-const kKeys = {
-  Escape: { code: 'Escape', keyCode: 27 },
-  Enter: { code: 'Enter', keyCode: 13 },
-  F1: { code: 'F1', keyCode: 112 },
-  F3: { code: 'F3', keyCode: 114 },
-  F5: { code: 'F5', keyCode: 116 },
-  m: { code: 'KeyM', keyCode: 77 },
-};
+const kStarted = "(window.Module && Module.framesShown > 2) || document.querySelector('dialog[open]') !== null";
 
 // The page's screen pixel, in device pixels a side: the largest whole
 // number, at most the ratio, at which the 960 x 720 start window fits the
@@ -32,27 +41,33 @@ function screenPixel(width, height, ratio) {
   return pixel;
 }
 
-// Opens the page in a viewport of the given CSS size and device-pixel ratio
-// and waits until it has shown frames or a message box.
-async function openDemoPage({ webFolder, renderer, width, height, ratio = 1, browserArguments = [] }) {
-  const server = await startServer(webFolder);
-  let session;
+// Opens the page in the engine's browser, in a viewport of the given CSS
+// size and device-pixel ratio, served or from its file as a double click
+// opens it, and waits until `ready` (by default: it has shown frames or a
+// message box). `prepare(page)` readies the browser before the page loads.
+async function openDemoPage({
+  engine, webFolder, renderer, width, height, ratio = 1, browserArguments = [], fromFile = false, ready = kStarted,
+  prepare = null,
+}) {
+  const server = fromFile ? null : await startServer(webFolder);
+  const stopServer = () => server && server.stop();
+  let driver;
   try {
-    session = await startBrowser(browserArguments);
+    driver = await kEngines[engine].launch({ width, height, ratio, browserArguments });
   } catch (error) {
-    server.stop();
+    stopServer();
     throw error;
   }
-  const page = { session, server, renderer, ratio, pixel: screenPixel(width, height, ratio), pointer: { x: 0, y: 0 } };
-  lastConsole = session.consoleLines;
+  const url = fromFile ? pathToFileURL(path.resolve(webFolder, kPagePath)).href : server.url + kPagePath;
+  const page = { engine, driver, server, renderer, ratio, pixel: screenPixel(width, height, ratio), url, ready };
+  lastConsole = driver.consoleLines;
   page.close = async () => {
-    await session.stop();
-    server.stop();
+    await driver.close();
+    stopServer();
   };
   try {
-    await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
-    await session.send('Page.navigate', { url: server.url + 'index.html' });
-    await waitUntil(page, "(window.Module && Module.framesShown > 2) || document.querySelector('dialog[open]') !== null");
+    if (prepare) await prepare(page);
+    await loadPage(page);
   } catch (error) {
     await page.close();
     throw error;
@@ -60,15 +75,28 @@ async function openDemoPage({ webFolder, renderer, width, height, ratio = 1, bro
   return page;
 }
 
-async function evaluate(page, expression) {
-  const { result, exceptionDetails } = await page.session.send('Runtime.evaluate', {
-    expression,
-    returnByValue: true,
-    awaitPromise: true,
-  });
-  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
-  return result.value;
+async function loadPage(page) {
+  // A page loaded afresh knows nothing of the pointer until it moves.
+  page.pointer = { x: 0, y: 0 };
+  await page.driver.navigate(page.url);
+  await waitUntil(page, `!window.harnessOldPage && (${page.ready})`);
 }
+
+// The page loaded again in the same browser, the program started afresh:
+// quicker than a browser of its own. The old page is marked, so that its
+// frames are never taken for the new one's while the new one loads.
+async function reloadDemoPage(page) {
+  await evaluate(page, 'window.harnessOldPage = true');
+  await loadPage(page);
+}
+
+// The value of a JavaScript expression in the page, awaited if a promise;
+// an expression, not statements, since the WebDriver engines take it into
+// an expression of their own.
+const evaluate = (page, expression) => page.driver.evaluate(expression);
+
+// Errors, warnings and the rest, as "level: text".
+const consoleLines = (page) => page.driver.consoleLines;
 
 async function waitUntil(page, expression, timeoutMs = kWaitTimeoutMs) {
   const start = Date.now();
@@ -86,18 +114,11 @@ async function nextFrames(page, count = 3) {
 
 async function movePointer(page, x, y) {
   page.pointer = { x, y };
-  await page.session.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+  await page.driver.movePointer(x, y);
 }
 
-async function pressKey(page, key) {
-  const { code, keyCode } = kKeys[key];
-  await page.session.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode });
-}
-
-async function releaseKey(page, key) {
-  const { code, keyCode } = kKeys[key];
-  await page.session.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
-}
+const pressKey = (page, key) => page.driver.key('down', key);
+const releaseKey = (page, key) => page.driver.key('up', key);
 
 // Held across frames, as a person holds a key: a press and release within
 // one frame could fall between two polls.
@@ -107,12 +128,15 @@ async function holdKey(page, key, frames = 3) {
   await releaseKey(page, key);
 }
 
+// The pointer goes where the button is pressed.
 async function pressButton(page, button, x, y) {
-  await page.session.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button, clickCount: 1 });
+  page.pointer = { x, y };
+  await page.driver.button('down', button, x, y);
 }
 
 async function releaseButton(page, button, x, y) {
-  await page.session.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button, clickCount: 1 });
+  page.pointer = { x, y };
+  await page.driver.button('up', button, x, y);
 }
 
 // The canvases in the page, and the rectangle of the shown one in page
@@ -129,19 +153,21 @@ async function canvasState(page) {
 }
 
 // A screenshot of the shown canvas, in device pixels, with its rectangle in
-// page pixels. A canvas may start inside a page pixel, on a device pixel:
-// the clip is a quarter of a device pixel more than that, which the browser
-// takes for those device pixels whether it rounds or truncates.
+// page pixels. The canvas lies on whole device pixels, though it may start
+// inside a page pixel: the driver is given its rectangle in device pixels.
 async function canvasScreenshot(page) {
   const { rect } = await canvasState(page);
   if (!rect) throw new Error('no canvas is shown');
-  const onDevicePixels = (value) => (Math.round(value * page.ratio) + 0.25) / page.ratio;
-  const { data } = await page.session.send('Page.captureScreenshot', {
-    format: 'png',
-    clip: { x: onDevicePixels(rect.left), y: onDevicePixels(rect.top), width: onDevicePixels(rect.right - rect.left),
-            height: onDevicePixels(rect.bottom - rect.top), scale: 1 },
-  });
-  return { image: decodePng(Buffer.from(data, 'base64')), rect };
+  const onDevicePixels = (value) => Math.round(value * page.ratio);
+  const left = onDevicePixels(rect.left);
+  const top = onDevicePixels(rect.top);
+  const width = onDevicePixels(rect.right) - left;
+  const height = onDevicePixels(rect.bottom) - top;
+  const image = await page.driver.screenshot({ left, top, width, height });
+  if (image.width !== width || image.height !== height) {
+    throw new Error(`a screenshot of ${image.width}x${image.height} device pixels for a canvas of ${width}x${height}`);
+  }
+  return { image, rect };
 }
 
 // The cursor the program reads for the pointer's place over the shown
@@ -165,7 +191,8 @@ async function framesFor(page) {
 
 // Compares what the canvas shows, in a screenshot of the page, with the
 // frames the core draws for the cursor at the pointer's place: one of the
-// spin cycle's frames, every frame pixel a sharp block. Throws otherwise.
+// spin cycle's frames, every frame pixel a sharp block of screen pixels.
+// Throws otherwise.
 async function expectCoresFrame(page, scale, what) {
   const { image } = await canvasScreenshot(page);
   const shown = shownFrame(image, scale * page.pixel);
@@ -206,7 +233,7 @@ async function dismissMessageBox(page) {
 }
 
 module.exports = {
-  consoleOfLastPage, openDemoPage, evaluate, waitUntil, nextFrames, movePointer, pressKey, releaseKey, holdKey, pressButton,
-  releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
-  screenPixel,
+  engineNames, engineMissing, consoleOfLastPage, screenPixel, openDemoPage, reloadDemoPage, consoleLines, evaluate,
+  waitUntil, nextFrames, movePointer, pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState,
+  canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
 };

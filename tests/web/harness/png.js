@@ -1,6 +1,6 @@
 // Decodes the PNG screenshots the browser gives: 8-bit RGB or RGBA, not
 // interlaced. Returns { width, height, channels, pixels } with the rows top
-// to bottom.
+// to bottom. And cuts a rectangle out of such an image.
 'use strict';
 const zlib = require('zlib');
 
@@ -55,4 +55,21 @@ function decodePng(file) {
   return { width, height, channels, pixels };
 }
 
-module.exports = { decodePng };
+// The part of the image from column x, row y on, `width` x `height` pixels,
+// where it lies wholly inside.
+function cropImage(image, x, y, width, height) {
+  if (x < 0 || y < 0 || x + width > image.width || y + height > image.height ||
+      ![x, y, width, height].every(Number.isInteger)) {
+    throw new Error(`cannot cut ${width}x${height} at (${x}, ${y}) out of a ${image.width}x${image.height} image`);
+  }
+  const stride = image.width * image.channels;
+  const rowBytes = width * image.channels;
+  const pixels = Buffer.alloc(rowBytes * height);
+  for (let row = 0; row < height; ++row) {
+    const from = (y + row) * stride + x * image.channels;
+    image.pixels.copy(pixels, row * rowBytes, from, from + rowBytes);
+  }
+  return { width, height, channels: image.channels, pixels };
+}
+
+module.exports = { decodePng, cropImage };
