@@ -225,9 +225,15 @@ static bool PutBack(const StagedFile& file) {
     return true;
   }
   if (file.placed) {
-    if (!IsPlacedFile(file)) return false;
-    RemoveFile(file.path);
-    return true;
+    // Taken into the staging folder (this run's own, so the name is free) in
+    // one step, and put back at once if it was another writer's file: a look
+    // at the target and a removal after it would remove a file that writer
+    // placed in between.
+    if (!MoveOverTarget(file.path, NewName(file))) return false;
+    FileIdentity taken;
+    if (IdentifyFile(NewName(file), taken) && IsSameFile(taken, file.placedFile)) return true;
+    MoveIfFree(NewName(file), file.path);
+    return false;
   }
   if (!file.aside.empty()) {
     // Kept aside and never replaced: a second link leaves the target as it
