@@ -1,6 +1,6 @@
 // The page's driver for Firefox ESR, headless on a virtual X server of its
 // own (without a display it has no WebGL), over WebDriver BiDi: a
-// WebSocket, which Node 20 gives with --experimental-websocket.
+// WebSocket (web_socket.js).
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -9,6 +9,7 @@ const path = require('path');
 const { stopProcessGroup } = require('../../../../tools/web/process_group');
 const { decodePng } = require('../png');
 const { webDriverMoves } = require('../input');
+const { openWebSocket } = require('../web_socket');
 const { startVirtualDisplay } = require('../virtual_display');
 
 const kFirefox = '/usr/bin/firefox-esr';
@@ -53,15 +54,11 @@ function agentAddress(browser, said) {
 // A BiDi connection: send(method, params) resolves to the result, and
 // every event goes to onEvent.
 async function connect(address, onEvent) {
-  const socket = new WebSocket(`${address}/session`);
-  await new Promise((resolve, reject) => {
-    socket.addEventListener('open', resolve, { once: true });
-    socket.addEventListener('error', () => reject(new Error(`cannot connect to Firefox at ${address}`)), { once: true });
-  });
+  const socket = await openWebSocket(`${address}/session`);
   const pending = new Map();
   let nextId = 1;
-  socket.addEventListener('message', (event) => {
-    const message = JSON.parse(event.data);
+  socket.onMessage((text) => {
+    const message = JSON.parse(text);
     if (message.type === 'event') {
       onEvent(message);
     } else if (pending.has(message.id)) {
@@ -72,7 +69,7 @@ async function connect(address, onEvent) {
       else resolve(message.result);
     }
   });
-  socket.addEventListener('close', () => {
+  socket.onClose(() => {
     for (const { reject, timer, method } of pending.values()) {
       clearTimeout(timer);
       reject(new Error(`${method}: the connection to Firefox closed`));
@@ -99,7 +96,6 @@ function consoleLine({ type, level, text }) {
 }
 
 async function launch({ width, height, ratio, browserArguments = [] }) {
-  if (typeof WebSocket === 'undefined') throw new Error('this Node has no WebSocket: run it with --experimental-websocket');
   // Headless, the viewport is not bound by the screen: any size will do.
   const display = await startVirtualDisplay(1024, 768);
   const profile = makeProfile(ratio);
