@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -67,11 +68,32 @@ class LinuxWindowTest : public ProgramWindowTest {
 
   // Holds M until the window has moved to `wanted`, where the cursor puts
   // it, and gives the window; None at the deadline.
+  // Holds M until the window is at `wanted`, releases it, and waits until
+  // the program has seen it up: a cursor moved before then could still take
+  // the window along, as it would on Windows. A frame reads the key's events
+  // before it is shown and polls M after, so the third frame shown since the
+  // release comes after every frame that may have seen M down. Frames are
+  // seen only where the window lies wholly on the screen.
   Window HoldMoveKeyUntilAt(const WindowGeometry& wanted) {
     PressKey(screen.display, XK_m);
     const Window found = WaitForWindowAt(screen.display, "KYT", wanted, DeadlineIn(kWindowOpensMilliseconds));
     ReleaseKey(screen.display, XK_m);
+    const bool onScreen = wanted.x >= 0 && wanted.y >= 0 && wanted.x + wanted.width <= settings.screenWidth &&
+                          wanted.y + wanted.height <= settings.screenHeight;
+    if (found != None && onScreen) WaitForNewFrames(3);
     return found;
+  }
+
+  // Waits until `count` different spins have been shown at scale 3, or the
+  // frames stop matching, which the checks after it then report.
+  void WaitForNewFrames(int count) {
+    const Deadline deadline = DeadlineIn(kFrameMatchMilliseconds);
+    std::vector<int> spins;
+    while (static_cast<int>(spins.size()) < count) {
+      const ShownFrame shown = WaitForExpectedFrame(screen.display, "KYT", 3, deadline, "");
+      if (!shown.matched) return;
+      if (std::find(spins.begin(), spins.end(), shown.spin) == spins.end()) spins.push_back(shown.spin);
+    }
   }
 
   // Ends the program with Esc, as a user would, and expects a clean end: in
