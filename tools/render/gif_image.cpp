@@ -10,6 +10,7 @@
 #include "raster/framebuffer.h"
 #include "tools/render/frame_palette.h"
 #include "tools/render/gif_lzw.h"
+#include "tools/render/gif_transparency.h"
 #include "tools/render/image_files.h"
 
 // The file being written, between StartGifImage and FinishGifImage.
@@ -24,20 +25,22 @@ static FramePalette Global;
 static uint8_t PreviousFrame[kFrameBytes];
 static bool havePrevious = false;
 
-// The rectangle's pixels at the output scale: each in its own colour, and
-// with the unchanged ones transparent.
+// The rectangle's pixels at the output scale: each in its own colour, with
+// every unchanged one transparent, and with the unchanged ones that make
+// the fewest changes of index transparent.
 constexpr size_t kLargestImagePixels =
     static_cast<size_t>(kFrameWidth) * kFrameHeight * kLargestDisplayScale * kLargestDisplayScale;
 static uint8_t OwnColour[kLargestImagePixels];
 static uint8_t ShownThrough[kLargestImagePixels];
+static uint8_t FewestChanges[kLargestImagePixels];
 
-// An image's LZW data, encoded both ways before the smaller is written.
+// An image's LZW data, encoded two ways before the smaller is written.
 struct EncodedImage {
   size_t size;
   uint8_t bytes[LzwCapacity(kLargestImagePixels)];
 };
-static EncodedImage Opaque;
-static EncodedImage SeeThrough;
+static EncodedImage Planned;
+static EncodedImage Followed;
 
 static int WriteToStream(GifFileType* file, const GifByteType* bytes, int length) {
   std::FILE* out = static_cast<std::FILE*>(file->UserData);
@@ -195,14 +198,22 @@ bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
   const bool canSeeThrough = havePrevious && palette.transparent;
   const size_t pixels = FillImagePixels(palette, scale, canSeeThrough);
 
-  Opaque.size = EncodeLzwImage(OwnColour, OwnColour, pixels, minCodeSize, Opaque.bytes, sizeof Opaque.bytes);
-  const EncodedImage* chosen = &Opaque;
+  // An unchanged pixel may be transparent or drawn again in its own colour.
+  // Two ways of choosing win on different frames, so both are tried and the
+  // smaller image kept: choosing before encoding, for the fewest changes of
+  // index, and letting the encoder follow both while it looks for its
+  // longest strings.
+  const uint8_t* shown = OwnColour;
   if (canSeeThrough) {
-    // An unchanged pixel may be transparent or drawn again in its own
-    // colour, whichever makes the longer strings; the smaller image wins.
-    SeeThrough.size =
-        EncodeLzwImage(ShownThrough, OwnColour, pixels, minCodeSize, SeeThrough.bytes, sizeof SeeThrough.bytes);
-    if (SeeThrough.size != 0 && (Opaque.size == 0 || SeeThrough.size < Opaque.size)) chosen = &SeeThrough;
+    ChooseTransparentPixels(ShownThrough, OwnColour, pixels, scale, FewestChanges);
+    shown = FewestChanges;
+  }
+  Planned.size = EncodeLzwImage(shown, shown, pixels, minCodeSize, Planned.bytes, sizeof Planned.bytes);
+  const EncodedImage* chosen = &Planned;
+  if (canSeeThrough) {
+    Followed.size =
+        EncodeLzwImage(ShownThrough, OwnColour, pixels, minCodeSize, Followed.bytes, sizeof Followed.bytes);
+    if (Followed.size != 0 && (Planned.size == 0 || Followed.size < Planned.size)) chosen = &Followed;
   }
   if (chosen->size == 0) {
     error = "a frame did not fit in the GIF encoder's buffer";
@@ -211,7 +222,7 @@ bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
   std::memcpy(PreviousFrame, FrameBuffer, kFrameBytes);
   havePrevious = true;
   // A failed write is the stream's own error, told by errno.
-  return WriteImage(palette, ownPalette, scale, delayMs, chosen == &SeeThrough, *chosen);
+  return WriteImage(palette, ownPalette, scale, delayMs, canSeeThrough, *chosen);
 }
 
 // Writes the trailer and releases giflib's state, also after a failure.

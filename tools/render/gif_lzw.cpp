@@ -101,7 +101,10 @@ constexpr int32_t kLiveStrings = 8;
 // longer ones.
 size_t LongestMatch(const uint8_t* index, const uint8_t* other, size_t count, size_t start, uint8_t first,
                     int32_t& code) {
-  int32_t live[kLiveStrings] = {first};
+  // This pixel's strings and the next pixel's, trading places each pixel.
+  int32_t strings[2][kLiveStrings] = {{first}};
+  int32_t* live = strings[0];
+  int32_t* next = strings[1];
   int32_t liveCount = 1;
   size_t end = start + 1;
   for (; end < count; ++end) {
@@ -112,7 +115,6 @@ size_t LongestMatch(const uint8_t* index, const uint8_t* other, size_t count, si
       live[0] = found;
       continue;
     }
-    int32_t next[kLiveStrings];
     int32_t nextCount = 0;
     const uint8_t choices[2] = {index[end], other[end]};
     const int32_t choiceCount = choices[0] == choices[1] ? 1 : 2;
@@ -123,7 +125,9 @@ size_t LongestMatch(const uint8_t* index, const uint8_t* other, size_t count, si
       }
     }
     if (nextCount == 0) break;
-    std::memcpy(live, next, sizeof(int32_t) * static_cast<size_t>(nextCount));
+    int32_t* const followed = live;
+    live = next;
+    next = followed;
     liveCount = nextCount;
   }
   code = live[0];
