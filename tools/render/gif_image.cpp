@@ -25,14 +25,13 @@ static FramePalette Global;
 static uint8_t PreviousFrame[kFrameBytes];
 static bool havePrevious = false;
 
-// The rectangle's pixels at the output scale: each in its own colour, with
-// every unchanged one transparent, and with the unchanged ones that make
-// the fewest changes of index transparent.
+// The rectangle's pixels at the output scale: each in its own colour, and
+// as shown, with every unchanged one transparent until some are chosen to
+// be drawn again.
 constexpr size_t kLargestImagePixels =
     static_cast<size_t>(kFrameWidth) * kFrameHeight * kLargestDisplayScale * kLargestDisplayScale;
 static uint8_t OwnColour[kLargestImagePixels];
-static uint8_t ShownThrough[kLargestImagePixels];
-static uint8_t FewestChanges[kLargestImagePixels];
+static uint8_t Shown[kLargestImagePixels];
 
 // An image's LZW data, encoded two ways before the smaller is written.
 struct EncodedImage {
@@ -110,7 +109,7 @@ static size_t FillImagePixels(const FramePalette& palette, int32_t scale, bool s
   const FrameRect& rect = palette.rect;
   const size_t width = static_cast<size_t>(rect.width) * static_cast<size_t>(scale);
   uint8_t* own = OwnColour;
-  uint8_t* through = ShownThrough;
+  uint8_t* through = Shown;
   for (int32_t y = 0; y < rect.height; ++y) {
     const uint8_t* indices = palette.index + y * rect.width;
     const int32_t stored = kFrameHeight - 1 - (rect.y + y);
@@ -200,21 +199,17 @@ bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
 
   // An unchanged pixel may be transparent or drawn again in its own colour.
   // Two ways of choosing win on different frames, so both are tried and the
-  // smaller image kept: choosing before encoding, for the fewest changes of
-  // index, and letting the encoder follow both while it looks for its
-  // longest strings.
-  const uint8_t* shown = OwnColour;
+  // smaller image kept: letting the encoder follow both while it looks for
+  // its longest strings, and choosing before encoding, for the fewest
+  // changes of index.
+  Followed.size = 0;
   if (canSeeThrough) {
-    ChooseTransparentPixels(ShownThrough, OwnColour, pixels, scale, FewestChanges);
-    shown = FewestChanges;
+    Followed.size = EncodeLzwImage(Shown, OwnColour, pixels, minCodeSize, Followed.bytes, sizeof Followed.bytes);
+    ChooseTransparentPixels(Shown, OwnColour, pixels, scale, Shown);
   }
-  Planned.size = EncodeLzwImage(shown, shown, pixels, minCodeSize, Planned.bytes, sizeof Planned.bytes);
-  const EncodedImage* chosen = &Planned;
-  if (canSeeThrough) {
-    Followed.size =
-        EncodeLzwImage(ShownThrough, OwnColour, pixels, minCodeSize, Followed.bytes, sizeof Followed.bytes);
-    if (Followed.size != 0 && (Planned.size == 0 || Followed.size < Planned.size)) chosen = &Followed;
-  }
+  Planned.size = EncodeLzwImage(Shown, Shown, pixels, minCodeSize, Planned.bytes, sizeof Planned.bytes);
+  const bool followedIsSmaller = Followed.size != 0 && (Planned.size == 0 || Followed.size < Planned.size);
+  const EncodedImage* chosen = followedIsSmaller ? &Followed : &Planned;
   if (chosen->size == 0) {
     error = "a frame did not fit in the GIF encoder's buffer";
     return false;
