@@ -20,8 +20,7 @@ constexpr uint32_t kTransparentCost = 1;
 // times, so it holds up to a frame's pixels that many times over.
 static uint8_t CameFrom[static_cast<size_t>(kFrameWidth) * kFrameHeight * kLargestDisplayScale];
 
-void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t count, int32_t scale,
-                             uint8_t* shown) {
+void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t count, int32_t scale, uint8_t* shown) {
   const size_t step = static_cast<size_t>(scale);
   const size_t pixels = count / step;
   if (pixels == 0) return;
@@ -42,8 +41,8 @@ void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t 
     const uint32_t ownFromOwn = viaOwn + (ownBefore != ownNow ? kChangeCost : 0);
     const bool throughCameFromOwn = throughFromOwn < throughFromThrough;
     const bool ownCameFromOwn = ownFromOwn < ownFromThrough;
-    viaThrough = (throughCameFromOwn ? throughFromOwn : throughFromThrough) +
-                 (throughNow != ownNow ? kTransparentCost : 0);
+    viaThrough =
+        (throughCameFromOwn ? throughFromOwn : throughFromThrough) + (throughNow != ownNow ? kTransparentCost : 0);
     viaOwn = ownCameFromOwn ? ownFromOwn : ownFromThrough;
     CameFrom[p] = static_cast<uint8_t>(throughCameFromOwn | ownCameFromOwn << 1);
   }

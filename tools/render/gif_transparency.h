@@ -13,5 +13,4 @@
 // drawn in their own colour instead. Each `scale` pixels in a row are one
 // pixel of the frame, and are chosen together; an image holds at most a
 // frame magnified. `shown` may be `through`.
-void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t count, int32_t scale,
-                             uint8_t* shown);
+void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t count, int32_t scale, uint8_t* shown);
