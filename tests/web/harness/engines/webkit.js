@@ -13,6 +13,10 @@ const { startVirtualDisplay } = require('../virtual_display');
 const kDriver = '/usr/bin/WebKitWebDriver';
 const kStartTimeoutMs = 30000;
 const kCommandTimeoutMs = 30000;
+// How long a new window size may take to reach the page, and a bound on the
+// whole sizing.
+const kSizeShownMs = 2000;
+const kSizeTimeoutMs = 30000;
 
 // MiniBrowser sits in the library's folder, under the machine's triplet.
 function miniBrowser() {
@@ -123,18 +127,25 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
       return answer.value;
     };
     // The window is sized so that its viewport, not its outside, has the
-    // size asked for.
+    // size asked for. On a loaded machine the page may learn of a new size
+    // late, and a request made while the window is still coming up may be
+    // lost, so each request is given time to show before the sizes are read
+    // again and it is made anew.
     const viewportSize = () => evaluate('({ width: innerWidth, height: innerHeight })');
+    const sized = (inner) => inner.width === width && inner.height === height;
     let inner = await viewportSize();
-    for (let attempt = 0; attempt < 3 && (inner.width !== width || inner.height !== height); ++attempt) {
+    for (const start = Date.now(); !sized(inner);) {
+      if (Date.now() - start > kSizeTimeoutMs) {
+        throw new Error(`the viewport is ${inner.width}x${inner.height}, not ${width}x${height}, ` +
+                        `after ${kSizeTimeoutMs} ms`);
+      }
       const outer = await request('GET', `${session}/window/rect`);
       await request('POST', `${session}/window/rect`, {
         x: 0, y: 0, width: outer.width + width - inner.width, height: outer.height + height - inner.height,
       });
-      inner = await viewportSize();
-    }
-    if (inner.width !== width || inner.height !== height) {
-      throw new Error(`the viewport is ${inner.width}x${inner.height}, not ${width}x${height}`);
+      for (const asked = Date.now(); !sized(inner = await viewportSize()) && Date.now() - asked < kSizeShownMs;) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
     }
     const actions = (list) => request('POST', `${session}/actions`, { actions: list });
     return {
