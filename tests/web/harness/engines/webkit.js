@@ -128,9 +128,8 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
     };
     // The window is sized so that its viewport, not its outside, has the
     // size asked for. On a loaded machine the page may learn of a new size
-    // late, and a request made while the window is still coming up may be
-    // lost, so each request is given time to show before the sizes are read
-    // again and it is made anew.
+    // late, and a request worked out from its old size overshoots, so each
+    // request is given time to show before the sizes are read again.
     const viewportSize = () => evaluate('({ width: innerWidth, height: innerHeight })');
     const sized = (inner) => inner.width === width && inner.height === height;
     let inner = await viewportSize();
