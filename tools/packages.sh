@@ -21,6 +21,7 @@ build_packages=(
   libpng-dev libgif-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
   libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
   libxi-dev                                    # key and pointer state from X Input events
+  libxrandr-dev                                # the monitors, for the primary one as the screen
   xvfb x11-utils xdotool imagemagick           # the demo where there is no display
 )
 
@@ -42,6 +43,8 @@ test_packages=(
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
   libz-mingw-w64-dev                           # zlib for the Windows renderer's png, linked statically
   openbox                                      # Wine reopens a window at once with a window manager
+  i3-wm                                        # the window tests under a tiling window manager
+  x11-xserver-utils x11-xkb-utils              # the window tests' monitors (xrandr) and layouts (setxkbmap)
   desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
   debootstrap                                  # the fresh-machine check
   clang libclang-rt-dev                        # the libFuzzer target on the renderer's options

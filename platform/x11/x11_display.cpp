@@ -7,8 +7,9 @@
 #include <cstdlib>
 
 #include "platform/x11/x11_connect.h"
+#include "platform/x11/x11_monitors.h"
 
-X11Connection X11 = {nullptr, 0, 0, 0, 0, 0, 0};
+X11Connection X11 = {nullptr, 0, 0, 0, 0, 0, 0, 0, 0};
 
 static bool AnyErrorSeen = false;
 static unsigned long LastErrorSerial = 0;
@@ -42,9 +43,12 @@ bool OpenX11Display(std::string& failure) {
   X11.wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   X11.motifWmHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   X11.netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  X11.netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+  X11.netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
   // A held key then repeats its presses alone, as on Windows, instead of
   // releasing and pressing again.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
+  ReadPrimaryMonitor();
   return true;
 }
 

@@ -12,17 +12,20 @@ struct X11Connection {
   int screen;
   Window root;
   // Window-manager protocol: the close request, the request for no
-  // decorations and the request to activate a window.
+  // decorations and the request to activate a window; and what a desktop
+  // ties a window to its program and its icon by.
   Atom wmProtocols;
   Atom wmDeleteWindow;
   Atom motifWmHints;
   Atom netActiveWindow;
+  Atom netWmPid;
+  Atom netWmIcon;
 };
 extern X11Connection X11;
 
 // Opens the display named by DISPLAY; false, with the line for the user in
 // `failure`, when there is none, nothing answers or the server refuses.
-// Installs the error handlers first.
+// Installs the error handlers first, and reads the monitors once connected.
 bool OpenX11Display(std::string& failure);
 // Sends what is still buffered and waits until the server has done it. The
 // connection itself closes with the process.
