@@ -16,30 +16,13 @@ else()
   install(TARGETS kytcube kytcube-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES tools/install/kytcube.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-  # The icon is a frame of the demo itself: kytcube-render draws it, and
-  # ImageMagick cuts the square around the cube and scales it to each of
-  # the theme's sizes. -strip leaves out the time stamps, so a rebuild
-  # makes the same files.
-  find_program(KYTCUBE_CONVERT convert)
-  if(NOT KYTCUBE_CONVERT)
-    message(FATAL_ERROR "The icon is made with ImageMagick's convert: install Debian's imagemagick")
-  endif()
-  set(icon_dir ${PROJECT_BINARY_DIR}/icons)
-  add_custom_command(OUTPUT ${icon_dir}/frame.png
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
-    COMMAND kytcube-render --frame 30 --mouse 200,80 --scale 3 --out ${icon_dir}/frame.png
-    DEPENDS kytcube-render
-    COMMENT "Drawing the icon's frame")
-  set(icon_files "")
-  foreach(size 16 22 24 32 48 64 128 256)
-    set(icon ${icon_dir}/${size}x${size}/kytcube.png)
-    add_custom_command(OUTPUT ${icon}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/${size}x${size}
-      COMMAND ${KYTCUBE_CONVERT} ${icon_dir}/frame.png -crop 300x300+320+215 +repage
-              -resize ${size}x${size} -strip ${icon}
-      DEPENDS ${icon_dir}/frame.png)
-    list(APPEND icon_files ${icon})
-    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  # The icon in each of the hicolor theme's sizes.
+  include(cmake/icons.cmake)
+  kytcube_draw_icons(${PROJECT_BINARY_DIR}/icons icon_files 16 22 24 32 48 64 128 256)
+  foreach(icon ${icon_files})
+    get_filename_component(size_dir ${icon} DIRECTORY)
+    get_filename_component(size_dir ${size_dir} NAME)
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size_dir}/apps)
   endforeach()
 
   # Man pages carry the version and are installed compressed, as Debian's

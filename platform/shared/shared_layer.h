@@ -63,8 +63,10 @@ struct WindowPlace {
 // Each layer's part of those three. FindWindowPlace gives the place in the
 // layer's record, or null when `window` is not its window. PlaceLayerWindow
 // moves the layer's window to the rectangle, before the procedure hears of
-// it; false, with nothing changed, when the layer can have no window of that
-// size. ShowLayerWindow shows or hides it, after the procedure has heard.
+// it; the place holds the asked rectangle by then, and a layer whose window
+// system may put the window elsewhere writes there where it is. False, with
+// the place as it was, when the layer can have no window of that size.
+// ShowLayerWindow shows or hides it, after the procedure has heard.
 WindowPlace* FindWindowPlace(HWND window);
 bool PlaceLayerWindow(HWND window, int x, int y, int width, int height);
 void ShowLayerWindow(HWND window, bool show);

@@ -10,17 +10,24 @@ BOOL WINAPI GetWindowRect(HWND window, RECT* rect) {
 }
 
 // The procedure hears of the new position and size before the call returns,
-// as on Windows. Nothing needs repainting: the next frame draws the whole
-// window.
+// as on Windows. The layer's step comes after the place holds the asked
+// rectangle, so that a layer whose window system puts the window elsewhere
+// can keep where it is instead. Nothing needs repainting: the next frame
+// draws the whole window.
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   WindowPlace* place = FindWindowPlace(window);
-  if (place == nullptr || !PlaceLayerWindow(window, x, y, width, height)) return FALSE;
+  if (place == nullptr) return FALSE;
+  const WindowPlace before = *place;
   const bool moved = place->x != x || place->y != y;
   const bool resized = place->width != width || place->height != height;
   place->x = x;
   place->y = y;
   place->width = width;
   place->height = height;
+  if (!PlaceLayerWindow(window, x, y, width, height)) {
+    *place = before;
+    return FALSE;
+  }
   if (moved) SendToWindow(window, WM_MOVE, 0, MAKELPARAM(x, y));
   if (resized) SendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
   return TRUE;

@@ -1,5 +1,5 @@
 // The state of keys, buttons and pointer, whichever window has the focus;
-// and the screen size.
+// and the screen size, the primary monitor's.
 //
 // Asking the server at every call cost a round trip each, thirteen a frame,
 // and allocations for every reply. So the layer keeps the state itself and
@@ -25,7 +25,9 @@
 
 #include "platform/win32_subset.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_keyboard_layout.h"
 #include "platform/x11/x11_keys.h"
+#include "platform/x11/x11_monitors.h"
 
 constexpr SHORT kKeyDown = -0x8000;  // bit 15 of the result, while the key is down
 constexpr std::chrono::milliseconds kPointerMaxAge(100);
@@ -33,6 +35,7 @@ constexpr std::chrono::milliseconds kPointerMaxAge(100);
 struct InputState {
   bool started;
   bool eventsReport;  // the extension's events arrive; else the server is asked every frame
+  bool layoutKnown;   // letters follow XKB's active group; else the key map's first symbols
   int extensionOpcode;
   bool pointerStale;     // moved, or a button changed, since it was last asked for
   bool pointerOnScreen;  // false while the pointer is on another screen of the display
@@ -77,6 +80,7 @@ static void StartInputTracking() {
   if (X11.display == nullptr) return;
   Input.eventsReport = SelectRawEvents();
   if (Input.eventsReport) XSelectInput(X11.display, X11.root, PointerMotionMask);
+  Input.layoutKnown = StartKeyboardLayout();
   XQueryKeymap(X11.display, Input.keys);
 }
 
@@ -88,8 +92,10 @@ bool TakeInInputEvent(XEvent& event) {
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
     for (bool& lookedUp : Input.codeLookedUp) lookedUp = false;
+    if (event.xmapping.request == MappingKeyboard) ReloadKeyboardLayout();
     return true;
   }
+  if (TakeInKeyboardLayoutEvent(event)) return true;
   if (event.type != GenericEvent || event.xcookie.extension != Input.extensionOpcode || !Input.eventsReport) {
     return false;
   }
@@ -142,7 +148,9 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey) {
   if (virtualKey == VK_LBUTTON) return (Input.buttons & Button1Mask) != 0 ? kKeyDown : 0;
   if (virtualKey == VK_RBUTTON) return (Input.buttons & Button3Mask) != 0 ? kKeyDown : 0;
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  if (!Input.codeLookedUp[virtualKey]) {
+  if (Input.layoutKnown && virtualKey >= 'A' && virtualKey <= 'Z') {
+    Input.codes[virtualKey] = LetterKeyCode(virtualKey);
+  } else if (!Input.codeLookedUp[virtualKey]) {
     const KeySym symbol = KeySymOfVirtualKey(virtualKey);
     Input.codes[virtualKey] = symbol != NoSymbol ? XKeysymToKeycode(X11.display, symbol) : 0;
     Input.codeLookedUp[virtualKey] = true;
@@ -156,13 +164,13 @@ BOOL WINAPI GetCursorPos(POINT* point) {
   EnsureInputState();
   if (std::chrono::steady_clock::now() - Input.pointerReadAt >= kPointerMaxAge) ReadPointer();
   if (!Input.pointerOnScreen) return FALSE;
-  *point = {Input.pointerX, Input.pointerY};
+  *point = {ProgramX(Input.pointerX), ProgramY(Input.pointerY)};
   return TRUE;
 }
 
 int WINAPI GetSystemMetrics(int index) {
   if (X11.display == nullptr) return 0;
-  if (index == SM_CXSCREEN) return DisplayWidth(X11.display, X11.screen);
-  if (index == SM_CYSCREEN) return DisplayHeight(X11.display, X11.screen);
+  if (index == SM_CXSCREEN) return PrimaryMonitor.width;
+  if (index == SM_CYSCREEN) return PrimaryMonitor.height;
   return 0;
 }

@@ -58,13 +58,9 @@ static void TranslateKeyEvent(HWND window, XKeyEvent& key, UINT message) {
 
 // GetWindowRect reads the rectangle from the record, so a move reported by
 // the server (a window manager placing the window) is taken in here. The
-// event's own position may be relative to a window manager's frame; the
-// server's answer is where the window is now, after every move asked so far.
-static void TakeInPosition(WindowRecord& record) {
-  Window child = None;
-  XTranslateCoordinates(X11.display, record.xWindow, X11.root, 0, 0, &record.place.x, &record.place.y, &child);
-}
-
+// event's own position may be relative to a window manager's frame, or a
+// manager's report of a move it did not make; the server's answer is where
+// the window is now.
 // Focus that moves within the window, or to the pointer's window, does not
 // change which window is active.
 static bool ChangesActivation(const XFocusChangeEvent& focus) {
@@ -79,7 +75,7 @@ static void TranslateEvent(XEvent& event) {
   const HWND window = TheWindowHandle();
   switch (event.type) {
     case ConfigureNotify:
-      TakeInPosition(*record);
+      TakeInServerPosition(*record);
       if (event.xconfigure.width != record->place.width || event.xconfigure.height != record->place.height) {
         record->place.width = event.xconfigure.width;
         record->place.height = event.xconfigure.height;

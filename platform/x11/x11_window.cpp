@@ -3,15 +3,21 @@
 // rest), raising and the keyboard focus.
 #include "platform/x11/x11_window.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/x11/x11_cursor.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_messages.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_pixel_format.h"
 
 WindowRecord TheWindow;
@@ -44,28 +50,74 @@ static unsigned int XExtent(int extent) {
   return static_cast<unsigned int>(extent < kLargestExtent ? extent : kLargestExtent);
 }
 
-// What window managers read: the names, that the close request is welcome,
-// the position and size asked for, that the window takes the keyboard, and
-// for a popup that it wants no frame or title bar.
-static void SetWindowManagerHints(WindowRecord& record) {
-  XStoreName(X11.display, record.xWindow, record.title);
-  XClassHint classHint = {record.className, record.className};
-  XSetClassHint(X11.display, record.xWindow, &classHint);
-  XSetWMProtocols(X11.display, record.xWindow, &X11.wmDeleteWindow, 1);
+// The instance name desktops tie the window to its menu entry by (the
+// entry's StartupWMClass); the class stays the program's window class name.
+constexpr char kResourceName[] = "kytcube";
 
+// The program places its window itself, and only the program changes its
+// size: a tiling window manager floats a window whose least and largest
+// sizes are one, and others offer no resize.
+static void SetSizeHints(WindowRecord& record) {
   XSizeHints sizeHints = {};
-  sizeHints.flags = USPosition | USSize | PPosition | PSize;
-  sizeHints.x = record.place.x;
-  sizeHints.y = record.place.y;
+  sizeHints.flags = USPosition | USSize | PPosition | PSize | PMinSize | PMaxSize;
+  sizeHints.x = RootX(record.place.x);
+  sizeHints.y = RootY(record.place.y);
   sizeHints.width = static_cast<int>(XExtent(record.place.width));
   sizeHints.height = static_cast<int>(XExtent(record.place.height));
+  sizeHints.min_width = sizeHints.max_width = sizeHints.width;
+  sizeHints.min_height = sizeHints.max_height = sizeHints.height;
   XSetWMNormalHints(X11.display, record.xWindow, &sizeHints);
+  record.hintedWidth = record.place.width;
+  record.hintedHeight = record.place.height;
+}
+
+// _NET_WM_PID counts only beside the machine's name, since a process number
+// means nothing on another host.
+static void SetProcessHints(const WindowRecord& record) {
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) {
+    char* names[1] = {host};
+    XTextProperty machine = {};
+    if (XStringListToTextProperty(names, 1, &machine) != 0) {
+      XSetWMClientMachine(X11.display, record.xWindow, &machine);
+      XFree(machine.value);
+    }
+  }
+  const long pid = getpid();
+  XChangeProperty(X11.display, record.xWindow, X11.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+// The class's stock icon stands, here, for the program's own, which the
+// build draws as it draws the package's icons. Xlib takes 32-bit property
+// items as longs.
+static void SetIconHint(const WindowRecord& record) {
+  static std::vector<long> items;
+  if (items.empty()) items.assign(kProgramIcon, kProgramIcon + kProgramIconLength);
+  XChangeProperty(X11.display, record.xWindow, X11.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(items.data()), static_cast<int>(items.size()));
+}
+
+// What window managers and desktops read: the names, that the close request
+// is welcome, the position and the fixed size, that the window takes the
+// keyboard, which process and icon it has, and for a popup that it wants no
+// frame or title bar.
+static void SetWindowManagerHints(WindowRecord& record) {
+  XStoreName(X11.display, record.xWindow, record.title);
+  char resourceName[sizeof kResourceName];
+  std::memcpy(resourceName, kResourceName, sizeof kResourceName);
+  XClassHint classHint = {resourceName, record.className};
+  XSetClassHint(X11.display, record.xWindow, &classHint);
+  XSetWMProtocols(X11.display, record.xWindow, &X11.wmDeleteWindow, 1);
+  SetSizeHints(record);
 
   XWMHints wmHints = {};
   wmHints.flags = InputHint | StateHint;
   wmHints.input = True;
   wmHints.initial_state = NormalState;
   XSetWMHints(X11.display, record.xWindow, &wmHints);
+  SetProcessHints(record);
+  SetIconHint(record);
 
   if ((record.style & WS_POPUP) != 0) {
     const long motifHints[5] = {kMotifDecorationsFlag, 0, 0, 0, 0};
@@ -100,7 +152,7 @@ static bool MakeXWindow(WindowRecord& record, VisualID visualId) {
     valueMask |= CWColormap;
   }
   const Window xWindow =
-      XCreateWindow(X11.display, X11.root, record.place.x, record.place.y, XExtent(record.place.width),
+      XCreateWindow(X11.display, X11.root, RootX(record.place.x), RootY(record.place.y), XExtent(record.place.width),
                     XExtent(record.place.height), 0, depth, InputOutput, visual, valueMask, &attributes);
   record.xWindow = xWindow;
   record.colormap = colormap;
@@ -196,18 +248,49 @@ void DropLayerWindow(HWND window) {
   if (FocusWindow == window) FocusWindow = nullptr;
 }
 
-// The record follows every move, the program's own and those the server
-// reports, so the rectangle costs no round trip in each frame.
+// The record follows every move the server reports, so the rectangle costs
+// no round trip in each frame.
 WindowPlace* FindWindowPlace(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
   return record != nullptr ? &record->place : nullptr;
 }
 
-// The record takes the new rectangle at once, so the server's own report of
-// the change then finds nothing new.
+// Where the server has the window now, after every request sent so far. A
+// window manager's frame puts the window's own position relative to the
+// frame, so it is asked for relative to the root.
+void TakeInServerPosition(WindowRecord& record) {
+  Window child = None;
+  int x = 0;
+  int y = 0;
+  if (!XTranslateCoordinates(X11.display, record.xWindow, X11.root, 0, 0, &x, &y, &child)) return;
+  record.place.x = ProgramX(x);
+  record.place.y = ProgramY(y);
+}
+
+static void TakeInServerSize(WindowRecord& record) {
+  Window root = None;
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+  unsigned int border = 0;
+  unsigned int depth = 0;
+  if (!XGetGeometry(X11.display, record.xWindow, &root, &x, &y, &width, &height, &border, &depth)) return;
+  record.place.width = static_cast<int>(width);
+  record.place.height = static_cast<int>(height);
+}
+
+// A window manager may move the window later, elsewhere or not at all, and
+// say so or not: so the record keeps where the server has the window once
+// it took the request, never what was asked. A move the manager makes later
+// is reported, and taken in with the other events.
 bool PlaceLayerWindow(HWND window, int x, int y, int width, int height) {
-  XMoveResizeWindow(X11.display, FindWindowRecord(window)->xWindow, x, y, XExtent(width), XExtent(height));
-  XFlush(X11.display);
+  WindowRecord* record = FindWindowRecord(window);
+  const bool resized = width != record->hintedWidth || height != record->hintedHeight;
+  if (resized) SetSizeHints(*record);
+  XMoveResizeWindow(X11.display, record->xWindow, RootX(x), RootY(y), XExtent(width), XExtent(height));
+  TakeInServerPosition(*record);
+  if (resized) TakeInServerSize(*record);
   return true;
 }
 

@@ -16,7 +16,9 @@ struct WindowRecord {
   Window xWindow;
   Colormap colormap;  // made for the window's visual, or None for the screen's own
   VisualID visualId;
-  WindowPlace place;  // the outer rectangle last asked for or reported by the server
+  WindowPlace place;  // the outer rectangle, as the server last reported it
+  int hintedWidth;    // the fixed size the window manager was last told of
+  int hintedHeight;
   bool mapped;        // shown, as the server last reported
   bool active;        // holding the keyboard focus, as the server last reported
   int pixelFormat;    // 0 until SetPixelFormat
@@ -32,3 +34,7 @@ WindowRecord* FindWindowRecordByDeviceContext(HDC deviceContext);
 // place, size, names, hints, cursor and whether it is shown. For a pixel
 // format whose visual the window was not made with.
 bool RecreateXWindow(WindowRecord& record, VisualID visualId);
+
+// Takes the window's position from the server into the record: where it is
+// once every request so far is done, whoever moved it.
+void TakeInServerPosition(WindowRecord& record);
