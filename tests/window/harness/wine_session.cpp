@@ -44,17 +44,16 @@ void EndWineServer(const std::string& prefix, const std::string& logStem, Deadli
 
 // A window manager holds the screen's WM_S0 selection while it runs.
 ChildProcess StartWindowManager(Display* display, const std::string& displayName, const std::string& logStem,
-                                Deadline deadline) {
-  ChildProcess manager =
-      StartProgram({"openbox", "--sm-disable"}, EnvironmentWith({"DISPLAY=" + displayName}), logStem);
+                                Deadline deadline, const std::vector<std::string>& argv) {
+  ChildProcess manager = StartProgram(argv, EnvironmentWith({"DISPLAY=" + displayName}), logStem);
   if (manager.pid < 0) {
-    manager.error += " (openbox comes with Debian's openbox package)";
+    manager.error += " (tools/packages.sh test installs it)";
     return manager;
   }
   const Atom selection = XInternAtom(display, ("WM_S" + std::to_string(DefaultScreen(display))).c_str(), False);
   while (XGetSelectionOwner(display, selection) == None) {
     if (HasPassed(deadline) || WaitForExit(manager, Deadline())) {
-      manager.error = "openbox did not take the screen: " + ReadProgramErrors(manager);
+      manager.error = argv[0] + " did not take the screen: " + ReadProgramErrors(manager);
       KillProgram(manager);
       return manager;
     }

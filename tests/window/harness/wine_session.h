@@ -36,10 +36,12 @@ std::string WarmWinePrefix(const std::string& prefix, const std::string& program
 // until the server is gone.
 void EndWineServer(const std::string& prefix, const std::string& logStem, Deadline deadline);
 
-// Starts openbox on the display and waits until it manages the screen. Wine
-// waits up to two seconds for a window manager to let go of a destroyed
-// window before it makes the next one; with one there, a reopening takes a
-// frame or two. Wine's popup windows are not framed or moved by it. On
-// failure the error says why, and nothing is left running.
+// Starts a window manager on the display, openbox unless `argv` names
+// another, and waits until it manages the screen. Wine waits up to two
+// seconds for a window manager to let go of a destroyed window before it
+// makes the next one; with one there, a reopening takes a frame or two.
+// Wine's popup windows are not framed or moved by openbox. On failure the
+// error says why, and nothing is left running.
 ChildProcess StartWindowManager(Display* display, const std::string& displayName, const std::string& logStem,
-                                Deadline deadline);
+                                Deadline deadline,
+                                const std::vector<std::string>& argv = {"openbox", "--sm-disable"});

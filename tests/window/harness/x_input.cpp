@@ -1,8 +1,11 @@
 #include "tests/window/harness/x_input.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+
+#include <cstring>
 
 bool HasTestExtension(Display* display) {
   int eventBase = 0;
@@ -32,6 +35,30 @@ void PressKey(Display* display, KeySym key) { SendKeyCode(display, XKeysymToKeyc
 void ReleaseKey(Display* display, KeySym key) { SendKeyCode(display, XKeysymToKeycode(display, key), False); }
 void PressKeyCode(Display* display, KeyCode code) { SendKeyCode(display, code, True); }
 void ReleaseKeyCode(Display* display, KeyCode code) { SendKeyCode(display, code, False); }
+
+KeyCode KeyCodeNamed(Display* display, const char* name) {
+  XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+  if (keyboard == nullptr) return 0;
+  if (XkbGetNames(display, XkbKeyNamesMask, keyboard) != Success) {
+    XkbFreeKeyboard(keyboard, 0, True);
+    return 0;
+  }
+  KeyCode found = 0;
+  if (keyboard->names != nullptr && keyboard->names->keys != nullptr) {
+    for (int code = keyboard->min_key_code; code <= keyboard->max_key_code && found == 0; ++code) {
+      if (std::strncmp(keyboard->names->keys[code].name, name, XkbKeyNameLength) == 0) {
+        found = static_cast<KeyCode>(code);
+      }
+    }
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return found;
+}
+
+void LockKeyboardGroup(Display* display, int group) {
+  XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned int>(group));
+  XSync(display, False);
+}
 
 KeyCode MoveKeySymToSpareKey(Display* display, KeySym key) {
   const KeyCode old = XKeysymToKeycode(display, key);

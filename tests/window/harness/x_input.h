@@ -25,6 +25,14 @@ KeyCode MoveKeySymToSpareKey(Display* display, KeySym key);
 void PressKeyCode(Display* display, KeyCode code);
 void ReleaseKeyCode(Display* display, KeyCode code);
 
+// The key code of the key XKB names so ("AB07" is the bottom row's seventh
+// key, M on a US keyboard), whatever symbols the layout gives it; 0 when no
+// key has that name.
+KeyCode KeyCodeNamed(Display* display, const char* name);
+// Makes keyboard group `group` (0 for the layout's first) the active one, as
+// a layout switch does.
+void LockKeyboardGroup(Display* display, int group);
+
 // Releases every key and button that the tests use, so that a failed test
 // leaves nothing held for the next step.
 void ReleaseEverything(Display* display);

@@ -86,13 +86,44 @@ std::string WindowName(Display* display, Window window) {
   return text;
 }
 
-std::string WindowClassName(Display* display, Window window) {
+// Either half of WM_CLASS.
+static std::string ClassHintPart(Display* display, Window window, bool instance) {
   XClassHint hint = {nullptr, nullptr};
   if (XGetClassHint(display, window, &hint) == 0) return "";
-  const std::string text = hint.res_class != nullptr ? hint.res_class : "";
+  const char* part = instance ? hint.res_name : hint.res_class;
+  const std::string text = part != nullptr ? part : "";
   if (hint.res_name != nullptr) XFree(hint.res_name);
   if (hint.res_class != nullptr) XFree(hint.res_class);
   return text;
+}
+
+std::string WindowClassName(Display* display, Window window) { return ClassHintPart(display, window, false); }
+
+std::string WindowInstanceName(Display* display, Window window) { return ClassHintPart(display, window, true); }
+
+std::vector<unsigned long> WindowNumbers(Display* display, Window window, const char* property) {
+  std::vector<unsigned long> numbers;
+  const Atom atom = XInternAtom(display, property, True);
+  if (atom == None) return numbers;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  // The longest property this reads is an icon of a few sizes.
+  constexpr long kMostItems = 1 << 20;
+  if (XGetWindowProperty(display, window, atom, 0, kMostItems, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                         &data) != Success ||
+      data == nullptr) {
+    return numbers;
+  }
+  // Xlib widens each item as a signed 32-bit number.
+  if (format == 32) {
+    const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) numbers.push_back(items[i] & 0xffffffffUL);
+  }
+  XFree(data);
+  return numbers;
 }
 
 // The Motif hints are five longs: flags, functions, decorations, input mode

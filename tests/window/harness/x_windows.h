@@ -38,7 +38,12 @@ Window WaitForWindowAt(Display* display, const std::string& title, WindowGeometr
 bool ReadWindowGeometry(Display* display, Window window, WindowGeometry& geometry);
 
 std::string WindowName(Display* display, Window window);       // WM_NAME
-std::string WindowClassName(Display* display, Window window);  // the class half of WM_CLASS
+std::string WindowClassName(Display* display, Window window);     // the class half of WM_CLASS
+std::string WindowInstanceName(Display* display, Window window);  // its instance half, res_name
+
+// The items of a window's property of 32-bit numbers (CARDINAL), such as
+// _NET_WM_PID; empty when it has none.
+std::vector<unsigned long> WindowNumbers(Display* display, Window window, const char* property);
 
 // The window asks the window manager for no decorations at all through
 // _MOTIF_WM_HINTS.
