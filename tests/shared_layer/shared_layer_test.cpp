@@ -17,6 +17,10 @@ namespace {
 // of what the procedure heard.
 WindowPlace Place;
 bool PlaceRefused = false;
+// The layer's window system leaves the window where it was, as a window
+// manager may, and the layer keeps that place.
+bool PlaceLeftAsItWas = false;
+WindowPlace PlaceBefore;
 // The message on which the procedure destroys its window, once; 0 for none.
 UINT DestroyOnMessage = 0;
 std::vector<std::string> Log;
@@ -48,7 +52,9 @@ class SharedLayerTest : public ::testing::Test {
   void SetUp() override {
     Place = {10, 20, 320, 240, false};
     PlaceRefused = false;
+    PlaceLeftAsItWas = false;
     DestroyOnMessage = 0;
+    PlaceBefore = Place;
     window = OpenWindowHandles(TestProcedure);
     Log.clear();
   }
@@ -93,6 +99,18 @@ TEST_F(SharedLayerTest, AMoveTheLayerRefusesChangesNothing) {
   EXPECT_EQ(Log, std::vector<std::string>{"placed 0,0 1x1"});
   EXPECT_EQ(Place.x, 10);
   EXPECT_EQ(Place.width, 320);
+}
+
+// The procedure hears what was asked, as on Windows, but the rectangle is
+// the one the layer has: the cursor is mapped onto it.
+TEST_F(SharedLayerTest, AMoveTheWindowSystemLeavesUndoneKeepsTheLayersRectangle) {
+  PlaceLeftAsItWas = true;
+  EXPECT_EQ(MoveWindow(window, 30, 40, 320, 240, TRUE), TRUE);
+  EXPECT_EQ(Log, (std::vector<std::string>{"placed 30,40 320x240", "WM_MOVE 0 30,40"}));
+  RECT rect = {};
+  ASSERT_EQ(GetWindowRect(window, &rect), TRUE);
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.top, 20);
 }
 
 TEST_F(SharedLayerTest, ShowWindowGivesWhetherTheWindowWasShown) {
@@ -172,6 +190,7 @@ WindowPlace* FindWindowPlace(HWND window) { return IsTheWindow(window) ? &Place 
 bool PlaceLayerWindow(HWND, int x, int y, int width, int height) {
   Log.push_back("placed " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
                 std::to_string(height));
+  if (PlaceLeftAsItWas) Place = PlaceBefore;
   return !PlaceRefused;
 }
 
