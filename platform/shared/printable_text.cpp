@@ -1,4 +1,4 @@
-#include "text/printable_text.h"
+#include "platform/shared/printable_text.h"
 
 #include <cstdio>
 

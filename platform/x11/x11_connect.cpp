@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text/printable_text.h"
+#include "platform/shared/printable_text.h"
 
 constexpr const char* kAdvice = "set DISPLAY to a running X server, e.g. DISPLAY=:0";
 // A refusal's reason is a line or two; a server may send far more.

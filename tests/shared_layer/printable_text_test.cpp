@@ -1,6 +1,6 @@
 // The edges of printable ASCII, in both cases of the digits: a byte on the
 // wrong side of an edge would either break the one line or hide a character.
-#include "text/printable_text.h"
+#include "platform/shared/printable_text.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,11 @@ of its own, since nothing of it would be checked.
 
     check_sides.py SIDES_FOLDER [SIDES_FOLDER...]
 
-The first folder must exist; the others (another build's, such as the web
-build's, which alone lists the web layer) are read when they are there.
+Each folder is one build's (this build's, then the web and the Windows
+builds', since only the web build lists the web layer and only the Windows
+build its own files). It says how many builds' lists it read. The first
+folder must exist; when another is not there, the rest are checked and the
+check ends with status 77, skipped, naming the build to make.
 """
 
 import json
@@ -24,21 +27,38 @@ import sys
 
 # What each side may include besides itself. The core is the software
 # renderer of the frame and needs nothing; the program is written against
-# the declarations of the Windows operations; each layer provides those
-# operations and sees neither the core nor the program; the renderer draws
-# through the core alone. The printable text is the one piece a layer and the
-# renderer share: it needs nothing but the standard library.
+# the declarations of the Windows operations; the renderer draws through the
+# core alone. The printable text is the one piece a layer and the renderer
+# share: it needs nothing but the standard library.
 MAY_INCLUDE = {
     "core": set(),
     "program": {"core", "declarations"},
     "declarations": set(),
     "shared-layer": {"declarations"},
-    "x11-layer": {"declarations", "shared-layer", "printable-text"},
-    "web-layer": {"declarations", "shared-layer", "printable-text"},
     "recording-platform": {"declarations", "printable-text"},
     "renderer": {"core", "printable-text"},
     "printable-text": set(),
 }
+
+# Every other side named "<platform>-layer" provides the Windows operations
+# over a platform (x11-layer, web-layer, and whatever provider comes next):
+# it sees the declarations, the shared layer and the printable text, and
+# neither the core nor the program.
+PROVIDER_SUFFIX = "-layer"
+PROVIDER_MAY_INCLUDE = {"declarations", "shared-layer", "printable-text"}
+
+# The status that ctest reports as skipped.
+SKIPPED = 77
+
+
+def may_include(side):
+    """The sides `side` may include besides itself; None for no such side."""
+    if side in MAY_INCLUDE:
+        return MAY_INCLUDE[side]
+    if side.endswith(PROVIDER_SUFFIX) and len(side) > len(PROVIDER_SUFFIX):
+        return PROVIDER_MAY_INCLUDE
+    return None
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -57,7 +77,7 @@ def read_side_lists(folders):
             fields = dict(line.split(" ", 1) for line in lines[:3])
             root = root or fields["root"]
             side = fields["side"]
-            if side not in MAY_INCLUDE:
+            if may_include(side) is None:
                 problems.append("%s/%s: no such side: %s" % (folder, name, side))
                 continue
             for source in lines[3:]:
@@ -124,7 +144,7 @@ def check(folders, plants=None, also_compiled=()):
             problems.append("%s: cannot be read: %s" % (path, error.strerror))
             continue
         lines += plants.get(path, [])
-        allowed = MAY_INCLUDE[side] | {side}
+        allowed = may_include(side) | {side}
         for number, line in enumerate(lines, 1):
             match = INCLUDE.match(line)
             if match is None:
@@ -142,23 +162,38 @@ def check(folders, plants=None, also_compiled=()):
     return problems, len(sides)
 
 
-def main(arguments):
+def build_name(folder):
+    """A build by its folder: build/web/sides is the build "web"."""
+    return os.path.basename(os.path.dirname(os.path.abspath(folder)))
+
+
+def run(arguments, plants=None, also_compiled=()):
+    """Checks the lists of the builds whose sides folders `arguments` name,
+    prints what it found, and gives the exit status. `plants` and
+    `also_compiled` are check()'s, for the tests."""
     if not arguments:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     if not os.path.isdir(arguments[0]):
         print("check_sides: %s is not there: configure the build first" % arguments[0], file=sys.stderr)
         return 2
-    folders = [arguments[0]] + [folder for folder in arguments[1:] if os.path.isdir(folder)]
-    problems, files = check(folders)
+    folders = [folder for folder in arguments if os.path.isdir(folder)]
+    missing = [folder for folder in arguments if not os.path.isdir(folder)]
+    problems, files = check(folders, plants, also_compiled)
     for problem in problems:
         print(problem)
+    read = "the lists of %d build%s (%s)" % (len(folders), "" if len(folders) == 1 else "s",
+                                            ", ".join(build_name(folder) for folder in folders))
     if problems:
-        print("problems with the sides: %d" % len(problems))
+        print("problems with the sides: %d, in %s" % (len(problems), read))
         return 1
-    print("%d files of %d builds, no include crosses a side" % (files, len(folders)))
+    print("%d files in %s, no include crosses a side" % (files, read))
+    if missing:
+        print("not read, since those builds are not there: %s (configure them: cmake --preset NAME)"
+              % ", ".join("%s (%s)" % (build_name(folder), folder) for folder in missing))
+        return SKIPPED
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run(sys.argv[1:]))

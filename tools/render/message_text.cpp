@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/printable_text.h"
+#include "platform/shared/printable_text.h"
 
 // Long enough for any sensible path, short enough to keep the line readable.
 constexpr size_t kMaxQuotedCharacters = 160;
