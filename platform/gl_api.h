@@ -4,5 +4,4 @@
 
 #include "platform/windows_api.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/system_gl.h"

@@ -2,9 +2,10 @@
 // from 1 in the order the server lists them.
 #pragma once
 
-// Our Windows declarations come first: GL's headers define APIENTRY only
-// where it is not defined yet.
-#include "platform/win32_subset.h"
+// Our Windows declarations and GL's headers come first, through the one
+// header that names them: GL's headers define APIENTRY only where it is not
+// defined yet.
+#include "platform/gl_api.h"
 
 #include <GL/glx.h>
 
