@@ -278,19 +278,24 @@ TEST_F(LinuxLayoutTest, FollowsASwitchOfGroupWhileRunning) {
   MoveCursor(screen.display, first.x, first.y);
   ASSERT_NE(HoldMoveKeyUntilAt(first, usM), None) << "US M did not move the window; " << ProgramReport(program);
 
-  LockKeyboardGroup(screen.display, 1);
-  const WindowGeometry second = {400, 250, 960, 720};
-  MoveCursor(screen.display, second.x, second.y);
-  ASSERT_NO_FATAL_FAILURE(ExpectKeyLeavesWindow(usM, first));
-  ASSERT_NE(HoldMoveKeyUntilAt(second, frenchM), None)
-      << "French M did not move the window after the switch; " << ProgramReport(program);
-
-  LockKeyboardGroup(screen.display, 0);
-  const WindowGeometry third = {200, 100, 960, 720};
-  MoveCursor(screen.display, third.x, third.y);
-  ASSERT_NO_FATAL_FAILURE(ExpectKeyLeavesWindow(frenchM, second));
-  EXPECT_NE(HoldMoveKeyUntilAt(third, usM), None)
-      << "US M did not move the window after the switch back; " << ProgramReport(program);
+  struct GroupSwitch {
+    const char* what;
+    int group;
+    WindowGeometry to;
+    KeyCode staleKey;  // M's key before the switch, which must no longer move the window
+    KeyCode moveKey;
+  };
+  WindowGeometry at = first;
+  for (const GroupSwitch& step : {GroupSwitch{"to French", 1, {400, 250, 960, 720}, usM, frenchM},
+                                  GroupSwitch{"back to US", 0, {200, 100, 960, 720}, frenchM, usM}}) {
+    SCOPED_TRACE(step.what);
+    LockKeyboardGroup(screen.display, step.group);
+    MoveCursor(screen.display, step.to.x, step.to.y);
+    ASSERT_NO_FATAL_FAILURE(ExpectKeyLeavesWindow(step.staleKey, at));
+    ASSERT_NE(HoldMoveKeyUntilAt(step.to, step.moveKey), None)
+        << "M did not move the window after the switch " << step.what << "; " << ProgramReport(program);
+    at = step.to;
+  }
 }
 
 // The pixels of a PNG as 0xAARRGGBB, decoded by ImageMagick; empty when it

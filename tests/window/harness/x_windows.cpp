@@ -101,51 +101,42 @@ std::string WindowClassName(Display* display, Window window) { return ClassHintP
 
 std::string WindowInstanceName(Display* display, Window window) { return ClassHintPart(display, window, true); }
 
-std::vector<unsigned long> WindowNumbers(Display* display, Window window, const char* property) {
-  std::vector<unsigned long> numbers;
+// The first `most` items of a 32-bit property of this type (AnyPropertyType
+// for any); Xlib widens each item as a signed 32-bit number.
+static std::vector<unsigned long> PropertyItems(Display* display, Window window, const char* property, long most,
+                                                Atom wantedType) {
+  std::vector<unsigned long> items;
   const Atom atom = XInternAtom(display, property, True);
-  if (atom == None) return numbers;
+  if (atom == None) return items;
   Atom type = None;
   int format = 0;
   unsigned long count = 0;
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
-  // The longest property this reads is an icon of a few sizes.
-  constexpr long kMostItems = 1 << 20;
-  if (XGetWindowProperty(display, window, atom, 0, kMostItems, False, XA_CARDINAL, &type, &format, &count, &remaining,
+  if (XGetWindowProperty(display, window, atom, 0, most, False, wantedType, &type, &format, &count, &remaining,
                          &data) != Success ||
       data == nullptr) {
-    return numbers;
+    return items;
   }
-  // Xlib widens each item as a signed 32-bit number.
   if (format == 32) {
-    const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count; ++i) numbers.push_back(items[i] & 0xffffffffUL);
+    const unsigned long* read = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) items.push_back(read[i] & 0xffffffffUL);
   }
   XFree(data);
-  return numbers;
+  return items;
+}
+
+// The longest property this reads is an icon of a few sizes.
+std::vector<unsigned long> WindowNumbers(Display* display, Window window, const char* property) {
+  return PropertyItems(display, window, property, 1 << 20, XA_CARDINAL);
 }
 
 // The Motif hints are five longs: flags, functions, decorations, input mode
 // and status; flag bit 1 says that the decorations field counts.
 bool AsksForNoDecorations(Display* display, Window window) {
   constexpr unsigned long kDecorationsFlag = 1ul << 1;
-  const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", True);
-  if (hints == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &remaining,
-                         &data) != Success ||
-      data == nullptr) {
-    return false;
-  }
-  const unsigned long* fields = reinterpret_cast<const unsigned long*>(data);
-  const bool none = format == 32 && count >= 3 && (fields[0] & kDecorationsFlag) != 0 && fields[2] == 0;
-  XFree(data);
-  return none;
+  const std::vector<unsigned long> fields = PropertyItems(display, window, "_MOTIF_WM_HINTS", 5, AnyPropertyType);
+  return fields.size() >= 3 && (fields[0] & kDecorationsFlag) != 0 && fields[2] == 0;
 }
 
 ClientResources CountClientResources(Display* display, Window window) {
