@@ -56,7 +56,7 @@ constexpr char kResourceName[] = "kytcube";
 
 // The program places its window itself, and only the program changes its
 // size: a tiling window manager floats a window whose least and largest
-// sizes are one, and others offer no resize.
+// sizes are the same, and others offer no resize.
 static void SetSizeHints(WindowRecord& record) {
   XSizeHints sizeHints = {};
   sizeHints.flags = USPosition | USSize | PPosition | PSize | PMinSize | PMaxSize;

@@ -17,8 +17,8 @@ struct WindowRecord {
   Colormap colormap;  // made for the window's visual, or None for the screen's own
   VisualID visualId;
   WindowPlace place;  // the outer rectangle, as the server last reported it
-  int hintedWidth;    // the fixed size the window manager was last told of
-  int hintedHeight;
+  int hintedWidth;    // the fixed size the window manager was last told of,
+  int hintedHeight;   // which the X window was last given
   bool mapped;        // shown, as the server last reported
   bool active;        // holding the keyboard focus, as the server last reported
   int pixelFormat;    // 0 until SetPixelFormat

@@ -59,7 +59,8 @@ class LinuxMonitorsTest : public LinuxWindowTest, public ::testing::WithParamInt
     const std::vector<std::pair<std::string, WindowGeometry>> monitors =
         layout.primaryListedFirst
             ? std::vector<std::pair<std::string, WindowGeometry>>{{"*primary", layout.primary}, {"other", layout.other}}
-            : std::vector<std::pair<std::string, WindowGeometry>>{{"other", layout.other}, {"*primary", layout.primary}};
+            : std::vector<std::pair<std::string, WindowGeometry>>{{"other", layout.other},
+                                                                  {"*primary", layout.primary}};
     bool first = true;
     for (const auto& monitor : monitors) {
       const WindowGeometry& area = monitor.second;
@@ -90,10 +91,14 @@ TEST_P(LinuxMonitorsTest, OpensCentredOnThePrimaryAndMapsTheOtherMonitor) {
   const bool otherOnTheLeft = layout.other.x < layout.primary.x;
   ExpectFramesAtCursors({
       {"the window's centre", centred.x + 480, centred.y + 360, {160, 120}},
-      {"the other monitor, level with the window's centre", layout.other.x + layout.other.width / 2,
-       centred.y + 360, {otherOnTheLeft ? 0 : 320, 120}},
+      {"the other monitor, level with the window's centre",
+       layout.other.x + layout.other.width / 2,
+       centred.y + 360,
+       {otherOnTheLeft ? 0 : 320, 120}},
       {"the other monitor's top corner away from the primary",
-       otherOnTheLeft ? layout.other.x : layout.other.x + layout.other.width - 1, 0, {otherOnTheLeft ? 0 : 320, 0}},
+       otherOnTheLeft ? layout.other.x : layout.other.x + layout.other.width - 1,
+       0,
+       {otherOnTheLeft ? 0 : 320, 0}},
   });
 
   const WindowGeometry moved = {layout.other.x + 100, layout.other.y + 50, 960, 720};
@@ -105,10 +110,10 @@ TEST_P(LinuxMonitorsTest, OpensCentredOnThePrimaryAndMapsTheOtherMonitor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Monitors, LinuxMonitorsTest,
-    ::testing::Values(MonitorLayout{"LeftPrimary", 3840, 1080, {0, 0, 1920, 1080}, {1920, 0, 1920, 1080}, true},
-                      MonitorLayout{"RightPrimary", 3840, 1080, {1920, 0, 1920, 1080}, {0, 0, 1920, 1080}, false},
-                      MonitorLayout{"PrimaryRightOfATallerMonitor", 3840, 1200, {1920, 60, 1920, 1080},
-                                    {0, 0, 1920, 1200}, true}),
+    ::testing::Values(
+        MonitorLayout{"LeftPrimary", 3840, 1080, {0, 0, 1920, 1080}, {1920, 0, 1920, 1080}, true},
+        MonitorLayout{"RightPrimary", 3840, 1080, {1920, 0, 1920, 1080}, {0, 0, 1920, 1080}, false},
+        MonitorLayout{"PrimaryRightOfATallerMonitor", 3840, 1200, {1920, 60, 1920, 1080}, {0, 0, 1920, 1200}, true}),
     [](const ::testing::TestParamInfo<MonitorLayout>& info) { return std::string(info.param.name); });
 
 // Without RandR the screen is the whole X screen, as before monitors.
@@ -302,8 +307,8 @@ TEST_F(LinuxLayoutTest, FollowsASwitchOfGroupWhileRunning) {
 // cannot be read.
 static std::vector<unsigned long> IconPixels(const std::string& png, const std::string& work) {
   const std::string raw = work + "/icon.rgba";
-  ChildProcess convert = StartProgram({"convert", png, "-depth", "8", "rgba:" + raw}, EnvironmentWith({}),
-                                      work + "/convert");
+  ChildProcess convert =
+      StartProgram({"convert", png, "-depth", "8", "rgba:" + raw}, EnvironmentWith({}), work + "/convert");
   std::vector<unsigned long> pixels;
   if (convert.pid < 0 || !WaitForExit(convert, DeadlineIn(kWindowOpensMilliseconds)) || convert.exitStatus != 0) {
     return pixels;
@@ -344,14 +349,14 @@ TEST_F(LinuxWindowTest, TellsTheDesktopItsProgramItsEntryAndItsIcon) {
     ASSERT_EQ(width, height) << "an icon that is not square at item " << at;
     ASSERT_LE(at + 2 + width * height, icon.size()) << "the icon of " << width << " pixels runs past the property";
     sizes.push_back(width);
-    const std::string png = std::string(KYTCUBE_ICONS_DIR) + "/" + std::to_string(width) + "x" +
-                            std::to_string(width) + "/kytcube.png";
+    const std::string png =
+        std::string(KYTCUBE_ICONS_DIR) + "/" + std::to_string(width) + "x" + std::to_string(width) + "/kytcube.png";
     const std::vector<unsigned long> shown(icon.begin() + static_cast<long>(at + 2),
                                            icon.begin() + static_cast<long>(at + 2 + width * height));
     const std::vector<unsigned long> drawn = IconPixels(png, workDirectory);
     ASSERT_EQ(drawn.size(), width * height) << png << " cannot be read";
-    EXPECT_TRUE(shown == drawn) << "the window's icon of " << width << " pixels is not " << png << ": its first pixel is "
-                                << std::hex << shown[0] << ", the drawn one's " << drawn[0];
+    EXPECT_TRUE(shown == drawn) << "the window's icon of " << width << " pixels is not " << png
+                                << ": its first pixel is " << std::hex << shown[0] << ", the drawn one's " << drawn[0];
     at += 2 + width * height;
   }
   EXPECT_EQ(sizes, (std::vector<unsigned long>{16, 32, 48}));

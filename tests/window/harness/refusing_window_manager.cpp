@@ -32,8 +32,7 @@ static Atom ManagerSelection(Display* display) {
   }
 }
 
-RefusingWindowManager StartRefusingWindowManager(Display* display, const std::string& displayName,
-                                                 Deadline deadline) {
+RefusingWindowManager StartRefusingWindowManager(Display* display, const std::string& displayName, Deadline deadline) {
   RefusingWindowManager manager = {-1, ""};
   const pid_t parent = getpid();
   const pid_t pid = fork();

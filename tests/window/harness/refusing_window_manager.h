@@ -18,6 +18,5 @@ struct RefusingWindowManager {
 
 // Runs in a process of its own, on a connection of its own, until stopped;
 // it dies with the test process. Returns once it manages the screen.
-RefusingWindowManager StartRefusingWindowManager(Display* display, const std::string& displayName,
-                                                 Deadline deadline);
+RefusingWindowManager StartRefusingWindowManager(Display* display, const std::string& displayName, Deadline deadline);
 void StopRefusingWindowManager(RefusingWindowManager& manager);

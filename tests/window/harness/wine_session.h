@@ -43,5 +43,4 @@ void EndWineServer(const std::string& prefix, const std::string& logStem, Deadli
 // Wine's popup windows are not framed or moved by openbox. On failure the
 // error says why, and nothing is left running.
 ChildProcess StartWindowManager(Display* display, const std::string& displayName, const std::string& logStem,
-                                Deadline deadline,
-                                const std::vector<std::string>& argv = {"openbox", "--sm-disable"});
+                                Deadline deadline, const std::vector<std::string>& argv = {"openbox", "--sm-disable"});

@@ -37,7 +37,7 @@ Window WaitForWindowAt(Display* display, const std::string& title, WindowGeometr
 // False when the window no longer exists.
 bool ReadWindowGeometry(Display* display, Window window, WindowGeometry& geometry);
 
-std::string WindowName(Display* display, Window window);       // WM_NAME
+std::string WindowName(Display* display, Window window);          // WM_NAME
 std::string WindowClassName(Display* display, Window window);     // the class half of WM_CLASS
 std::string WindowInstanceName(Display* display, Window window);  // its instance half, res_name
 
