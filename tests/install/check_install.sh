@@ -39,6 +39,11 @@ installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 
 [[ -x $prefix/bin/kytcube && -x $prefix/bin/kytcube-render ]] || fail "the programs are not executable"
 desktop-file-validate "$prefix/share/applications/kytcube.desktop" || fail "the desktop entry is not valid"
+# A dock ties the running window to the entry by the window's WM_CLASS
+# instance, which the X11 layer sets to kytcube (the window tests hold it to
+# this file's value).
+grep -qx 'StartupWMClass=kytcube' "$prefix/share/applications/kytcube.desktop" ||
+  fail "the desktop entry's StartupWMClass is not the window's instance name, kytcube"
 
 # Folders as any user may enter them, programs as any user may run them,
 # everything else readable by all and written only by its owner.
