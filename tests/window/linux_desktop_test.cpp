@@ -150,9 +150,10 @@ static Window WaitForWindowOfScale(Display* display, int scale, Deadline deadlin
   }
 }
 
-// i3 tiles every window but those whose least and largest sizes are one. The
-// window must float at its exact size at each scale, and show the exact
-// frame for the cursor wherever i3 put it.
+// i3 tiles every window but those whose least and largest sizes are the
+// same. The window must float at its exact size at each scale, in a frame of
+// i3's no larger than itself, and show the exact frame for the cursor
+// wherever i3 put it.
 TEST_F(LinuxWindowTest, FloatsAtItsExactSizeUnderATilingWindowManager) {
   const std::string config = workDirectory + "/i3.config";
   std::ofstream(config) << "# i3 config file (v4)\nfont pango:monospace 8\n";
@@ -172,6 +173,10 @@ TEST_F(LinuxWindowTest, FloatsAtItsExactSizeUnderATilingWindowManager) {
     const ShownFrame shown = ExpectFrame(scale);
     ASSERT_TRUE(shown.matched);
     std::printf("scale %d: i3 shows the window at %s\n", scale, Describe(shown.geometry).c_str());
+    // No border or title: i3's frame is the window's own rectangle.
+    WindowGeometry frame;
+    ASSERT_TRUE(ReadFrameGeometry(screen.display, FindWindowByTitle(screen.display, "KYT", Deadline()), frame));
+    EXPECT_EQ(Describe(frame), Describe(shown.geometry));
     if (scale == 3) {
       const WindowGeometry& at = shown.geometry;
       ExpectFramesAtCursors({{"the window's top-left pixel", at.x, at.y, {0, 0}},

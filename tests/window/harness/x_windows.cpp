@@ -78,6 +78,19 @@ bool ReadWindowGeometry(Display* display, Window window, WindowGeometry& geometr
   return true;
 }
 
+bool ReadFrameGeometry(Display* display, Window window, WindowGeometry& geometry) {
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) return ReadWindowGeometry(display, window, geometry);
+    window = parent;
+  }
+}
+
 std::string WindowName(Display* display, Window window) {
   char* name = nullptr;
   if (XFetchName(display, window, &name) == 0 || name == nullptr) return "";

@@ -36,6 +36,9 @@ Window WaitForWindowAt(Display* display, const std::string& title, WindowGeometr
 
 // False when the window no longer exists.
 bool ReadWindowGeometry(Display* display, Window window, WindowGeometry& geometry);
+// The geometry of what a window manager framed the window in: its ancestor
+// that is a child of the root (the window itself where nothing framed it).
+bool ReadFrameGeometry(Display* display, Window window, WindowGeometry& geometry);
 
 std::string WindowName(Display* display, Window window);          // WM_NAME
 std::string WindowClassName(Display* display, Window window);     // the class half of WM_CLASS
