@@ -45,6 +45,9 @@ long_path() {
 # The same in Windows' spelling, from Wine's drive Z:, which is /.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
+# What the listing AFTER holds that BEFORE does not, on one line.
+new_entries() { comm -13 <(echo "$1") <(echo "$2") | tr '\n' ' '; }
+
 wrong=0
 case_number=0
 # try LABEL OUT WRITES REASON [ARGUMENT...]: one run in a new folder, with
@@ -70,13 +73,13 @@ try() {
       $after == $(printf '%s\n./%s' "$before" "$writes" | LC_ALL=C sort) ]]; then
       outcome="ok: wrote exactly that file"
     else
-      outcome="WRONG: exit $status, folder holds: $(cd "$folder" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')$message"
+      outcome="WRONG: exit $status, $message; new in the folder: $(new_entries "$before" "$after")"
     fi
   else
     if [[ $status -eq 2 && $message == *"$reason"* && $after == "$before" ]]; then
       outcome="ok: refused: $message"
     else
-      outcome="WRONG: exit $status, message: $message; folder holds: $(cd "$folder" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')"
+      outcome="WRONG: exit $status, $message; new in the folder: $(new_entries "$before" "$after")"
     fi
   fi
   [[ $outcome == ok:* ]] || wrong=$((wrong + 1))
@@ -100,8 +103,9 @@ for length in 231 245 300; do
   absolute=$(long_path "$folder" "$length")
   try "absolute, $length characters" "$(windows_path "$absolute")" "${absolute#"$folder"}" ""
 done
-# One name longer than any file system takes.
-try "one name of 300 characters" "$(printf 'n%.0s' {1..296}).ppm" "" "(The filename or extension is too long)"
+# One name longer than any file system takes: Wine tells Linux's limit of
+# 255 bytes as the name not found.
+try "one name of 300 characters" "$(printf 'n%.0s' {1..296}).ppm" "" "(The system cannot find the file specified)"
 for character in '*' '?' '<' '|' '"'; do
   try "refused character $character" "a${character}b.ppm" "" \
     "(The filename, directory name, or volume label syntax is incorrect)"
