@@ -6,6 +6,7 @@
 #include "tools/render/program_arguments.h"
 
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include "tools/render/wide_text_windows.h"

@@ -115,7 +115,8 @@ static std::string SystemReason(DWORD error) {
   LocalFree(text);
   // The system's texts end in a full stop and a line end; the message goes
   // on after them.
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' || words.back() == '.')) {
+  while (!words.empty() &&
+         (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' || words.back() == '.')) {
     words.pop_back();
   }
   return words.empty() ? code : code + ": " + words;
@@ -222,8 +223,8 @@ static std::FILE* StreamOver(HANDLE handle) {
 
 // Shared for reading and writing, as the C runtime's own opens share.
 static HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
-  return CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode) {

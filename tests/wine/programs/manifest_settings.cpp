@@ -61,8 +61,7 @@ static void PrintSupportedVersions(HANDLE context) {
     // Type 1 is an operating system; 2 is a mitigation entry.
     if (type != 1) continue;
     std::printf("supportedOS: {%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}\n", id.Data1, id.Data2, id.Data3,
-                id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6],
-                id.Data4[7]);
+                id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
   }
 }
 

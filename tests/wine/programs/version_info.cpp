@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("Translation %04x %u\n", translation[0], translation[1]);
-  for (const wchar_t* name : {L"FileDescription", L"FileVersion", L"ProductName", L"ProductVersion",
-                              L"LegalCopyright", L"OriginalFilename", L"CompanyName"}) {
+  for (const wchar_t* name : {L"FileDescription", L"FileVersion", L"ProductName", L"ProductVersion", L"LegalCopyright",
+                              L"OriginalFilename", L"CompanyName"}) {
     wchar_t query[128];
     swprintf(query, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation[0], translation[1], name);
     wchar_t* value = nullptr;
