@@ -106,6 +106,9 @@ done
 # One name longer than any file system takes: Wine tells Linux's limit of
 # 255 bytes as the name not found.
 try "one name of 300 characters" "$(printf 'n%.0s' {1..296}).ppm" "" "(The system cannot find the file specified)"
+# A code outside the renderer's own words, with FormatMessageW's text: Wine
+# has no COM9 and says so as error 66.
+try "COM9, a device not there" "COM9" "" "(Windows error 66: Bad device type)"
 for character in '*' '?' '<' '|' '"'; do
   try "refused character $character" "a${character}b.ppm" "" \
     "(The filename, directory name, or volume label syntax is incorrect)"

@@ -130,10 +130,12 @@ std::string ErrorText(int errorNumber) {
 // The C runtime has no errno for a full disk and says EINVAL: after a
 // failed write with the system's code for a full disk, or with none at all
 // when the system took only part of the data, as it does when the disk
-// fills up. Any other code the write left is the reason.
+// fills up. Any other code the write left is the reason: the code is
+// cleared once a stream is open (see ClearSystemCode), so it is the
+// write's own.
 int WriteErrorNumber(int errorNumber) {
   const DWORD error = GetLastError();
-  if (errorNumber == EINVAL && error == ERROR_SUCCESS) {
+  if (errorNumber == EINVAL && (IsDiskFull(error) || error == ERROR_SUCCESS)) {
     SetErrnoFrom(ERROR_DISK_FULL);
   } else if (error != ERROR_SUCCESS) {
     SetErrnoFrom(error);
@@ -205,6 +207,11 @@ bool RemoveFolder(const std::string& folder) {
   return false;
 }
 
+// The lookups before a stream is opened leave codes of failures that were
+// expected, such as a target not there yet, which a failed write must not
+// be taken to have.
+static void ClearSystemCode() { SetLastError(ERROR_SUCCESS); }
+
 // A stream of the C runtime over a handle, to write through as any other.
 static std::FILE* StreamOver(HANDLE handle) {
   if (handle == INVALID_HANDLE_VALUE) {
@@ -218,6 +225,7 @@ static std::FILE* StreamOver(HANDLE handle) {
   }
   std::FILE* file = _fdopen(descriptor, "wb");
   if (file == nullptr) _close(descriptor);
+  ClearSystemCode();
   return file;
 }
 
@@ -239,6 +247,7 @@ std::FILE* OpenDescriptorStream(int descriptor) {
   if (duplicate < 0) return nullptr;
   std::FILE* file = _fdopen(duplicate, "wb");
   if (file == nullptr) _close(duplicate);
+  ClearSystemCode();
   return file;
 }
 
@@ -342,7 +351,10 @@ bool MoveOverTarget(const std::string& from, const std::string& to) {
 
 bool MoveIfFree(const std::string& from, const std::string& to) { return Move(from, to, 0); }
 
-void SetStandardOutputBinary() { _setmode(_fileno(stdout), _O_BINARY); }
+void SetStandardOutputBinary() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  ClearSystemCode();
+}
 
 static volatile sig_atomic_t stopSignal = 0;
 
