@@ -20,29 +20,11 @@ else()
   install(TARGETS kytcube kytcube-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES tools/install/kytcube.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-  # The icon is a frame of the demo itself: kytcube-render draws it, and
-  # ImageMagick cuts the square around the cube and scales it to each of
-  # the theme's sizes. -strip leaves out the time stamps, so a rebuild
-  # makes the same files.
-  find_program(KYTCUBE_CONVERT convert)
-  if(NOT KYTCUBE_CONVERT)
-    message(FATAL_ERROR "The icon is made with ImageMagick's convert: install Debian's imagemagick")
-  endif()
-  set(icon_dir ${PROJECT_BINARY_DIR}/icons)
-  add_custom_command(OUTPUT ${icon_dir}/frame.png
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
-    COMMAND kytcube-render --frame 30 --mouse 200,80 --scale 3 --out ${icon_dir}/frame.png
-    DEPENDS kytcube-render
-    COMMENT "Drawing the icon's frame")
-  set(icon_files "")
-  foreach(size 16 22 24 32 48 64 128 256)
-    set(icon ${icon_dir}/${size}x${size}/kytcube.png)
-    add_custom_command(OUTPUT ${icon}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/${size}x${size}
-      COMMAND ${KYTCUBE_CONVERT} ${icon_dir}/frame.png -crop 300x300+320+215 +repage
-              -resize ${size}x${size} -strip ${icon}
-      DEPENDS ${icon_dir}/frame.png)
-    list(APPEND icon_files ${icon})
+  # The icon in each of the theme's sizes.
+  include(cmake/icon_images.cmake)
+  set(icon_sizes 16 22 24 32 48 64 128 256)
+  kytcube_icon_images(kytcube-render kytcube-render icon_files ${icon_sizes})
+  foreach(size icon IN ZIP_LISTS icon_sizes icon_files)
     install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
 

@@ -9,12 +9,10 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE KYTCUBE_RC_COPYRIGHT REGEX "^Copyrigh
 string(REPLACE "." "," KYTCUBE_RC_VERSION_COMMAS "${PROJECT_VERSION}.0")
 set(KYTCUBE_RC_VERSION_DOTS "${PROJECT_VERSION}.0")
 
-# The icon is drawn as the .deb's are: a frame of the demo, cut to the
-# square around the cube and scaled by ImageMagick to each size. A cross
-# build's own renderer runs only on Windows, so it draws the frame with a
-# renderer built for this machine. The 256-pixel image goes into the .ico
-# as PNG, as Windows expects; the smaller ones as bitmaps, which every
-# version reads.
+# The icon is drawn as the .deb's are. A cross build's own renderer runs
+# only on Windows, so it draws the frame with a renderer built for this
+# machine. The 256-pixel image goes into the .ico as PNG, as Windows
+# expects; the smaller ones as bitmaps, which every version reads.
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   set(host_dir ${PROJECT_BINARY_DIR}/host-renderer)
@@ -32,34 +30,18 @@ else()
   set(icon_renderer $<TARGET_FILE:kytcube-render>)
   set(icon_renderer_target kytcube-render)
 endif()
-find_program(KYTCUBE_CONVERT convert)
-if(NOT KYTCUBE_CONVERT)
-  message(FATAL_ERROR "The icon is made with ImageMagick's convert: install Debian's imagemagick")
-endif()
+include(cmake/icon_images.cmake)
+kytcube_icon_images(${icon_renderer} ${icon_renderer_target} icon_files 16 24 32 48 256)
+list(POP_BACK icon_files icon_png)
 set(icon_dir ${PROJECT_BINARY_DIR}/icons)
-add_custom_command(OUTPUT ${icon_dir}/frame.png
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
-  COMMAND ${icon_renderer} --frame 30 --mouse 200,80 --scale 3 --out ${icon_dir}/frame.png
-  DEPENDS ${icon_renderer_target}
-  COMMENT "Drawing the icon's frame")
-set(icon_bitmaps "")
-foreach(size 16 24 32 48 256)
-  set(icon ${icon_dir}/${size}x${size}.png)
-  add_custom_command(OUTPUT ${icon}
-    COMMAND ${KYTCUBE_CONVERT} ${icon_dir}/frame.png -crop 300x300+320+215 +repage -resize ${size}x${size}
-            -strip ${icon}
-    DEPENDS ${icon_dir}/frame.png)
-  if(NOT size EQUAL 256)
-    list(APPEND icon_bitmaps ${icon})
-  endif()
-endforeach()
+
 # ImageMagick writes every size as a bitmap; a script of ours adds the PNG.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(OUTPUT ${icon_dir}/kytcube.ico
-  COMMAND ${KYTCUBE_CONVERT} ${icon_bitmaps} ${icon_dir}/bitmaps.ico
+  COMMAND ${KYTCUBE_CONVERT} ${icon_files} ${icon_dir}/bitmaps.ico
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/windows/icon_with_png.py ${icon_dir}/bitmaps.ico
-          ${icon_dir}/256x256.png ${icon_dir}/kytcube.ico
-  DEPENDS ${icon_bitmaps} ${icon_dir}/256x256.png ${PROJECT_SOURCE_DIR}/tools/windows/icon_with_png.py
+          ${icon_png} ${icon_dir}/kytcube.ico
+  DEPENDS ${icon_files} ${icon_png} ${PROJECT_SOURCE_DIR}/tools/windows/icon_with_png.py
   COMMENT "Making the icon of kytcube.exe")
 add_custom_target(kytcube_icon DEPENDS ${icon_dir}/kytcube.ico)
 

@@ -137,7 +137,7 @@ def check_icon(found, icon_dir):
             continue
         is_png = image[:8] == b"\x89PNG\r\n\x1a\n"
         expect(is_png == (width == 256), f"the {width}-pixel icon is {'' if is_png else 'not '}a PNG")
-        drawn = png_pixels(open(os.path.join(icon_dir, f"{width}x{height}.png"), "rb").read())
+        drawn = png_pixels(open(os.path.join(icon_dir, f"{width}x{height}", "kytcube.png"), "rb").read())
         held = png_pixels(image) if is_png else bitmap_pixels(image)
         expect(held == drawn, f"the {width}-pixel icon's pixels are not the drawn icon's")
     expect(kind == 1 and sorted(sizes) == ICON_SIZES, f"the icon group holds sizes {sizes}, not {ICON_SIZES}")
