@@ -35,7 +35,7 @@ make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows rende
 # A path of exactly `length` characters after `start`: folders of 59
 # characters, made here, then a file name filling the rest.
 long_path() {
-  local start=$1 length=$2 path=$1 folder
+  local length=$2 path=$1 folder
   folder=$(printf 'd%.0s' {1..59})
   while ((length - ${#path} > 100)); do
     path+="$folder/"
