@@ -11,15 +11,16 @@ set(KYTCUBE_RC_VERSION_DOTS "${PROJECT_VERSION}.0")
 
 # The icon is drawn as the .deb's are. A cross build's own renderer runs
 # only on Windows, so it draws the frame with a renderer built for this
-# machine. The 256-pixel image goes into the .ico as PNG, as Windows
-# expects; the smaller ones as bitmaps, which every version reads.
+# machine, built as the default preset builds it. The 256-pixel image goes
+# into the .ico as PNG, as Windows expects; the smaller ones as bitmaps,
+# which every version reads.
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   set(host_dir ${PROJECT_BINARY_DIR}/host-renderer)
   ExternalProject_Add(kytcube_host_renderer
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${host_dir}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DKYTCUBE_BUILD_TESTS=OFF -DKYTCUBE_BUILD_BENCH=OFF
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYTCUBE_BUILD_TESTS=OFF -DKYTCUBE_BUILD_BENCH=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target kytcube-render
     BUILD_BYPRODUCTS ${host_dir}/kytcube-render
     INSTALL_COMMAND ""
