@@ -113,12 +113,12 @@ static std::string SystemReason(DWORD error) {
   if (length == 0 || text == nullptr) return code;
   std::string words = Utf8Text(text);
   LocalFree(text);
-  // The system's texts end in a full stop and a line end; the message goes
-  // on after them.
-  while (!words.empty() &&
-         (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' || words.back() == '.')) {
-    words.pop_back();
+  // The system's texts end in a full stop and a line end, and some break
+  // their lines; the message is one line, and goes on after them.
+  for (char& character : words) {
+    if (character == '\n' || character == '\r') character = ' ';
   }
+  while (!words.empty() && (words.back() == ' ' || words.back() == '.')) words.pop_back();
   return words.empty() ? code : code + ": " + words;
 }
 
