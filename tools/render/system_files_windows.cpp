@@ -280,12 +280,14 @@ static std::string OutsideItsFolder(const std::string& path) {
 // removal is at once. A file that another program holds open, sharing its
 // deletion (the old target it still reads, say), Windows only marks, and
 // removes when that program closes it: until then its name would keep the
-// staging folder from being removed, so it is moved out first.
+// staging folder from being removed, so it is moved out first. A link
+// kept aside is removed itself, never the file it leads to.
 bool RemoveFile(const std::string& path) {
   std::wstring name = SystemPath(path);
   DWORD attributes = 0;
   SetReadOnly(name, false, attributes);
-  const HANDLE alone = CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const HANDLE alone = CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (alone != INVALID_HANDLE_VALUE) {
     CloseHandle(alone);
     return true;
