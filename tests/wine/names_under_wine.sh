@@ -33,13 +33,15 @@ trap cleanup EXIT
 make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
 
 # A path of exactly `length` characters after `start`: folders of 59
-# characters, made here, then a file name filling the rest.
+# characters and one to fill, made here, then a short file name, so that
+# the staging folder's files, 35 characters further down, are longer still.
 long_path() {
-  local length=$2 path=$1 folder
-  folder=$(printf 'd%.0s' {1..59})
-  while ((length - ${#path} > 100)); do
-    path+="$folder/"
+  local length=$2 path=$1 rest
+  while ((length - ${#path} > 70)); do
+    path+="$(printf 'd%.0s' {1..59})/"
   done
+  rest=$((length - ${#path} - 10))
+  ((rest > 0)) && path+="$(printf 'e%.0s' $(seq $rest))/"
   printf '%s%s.ppm' "$path" "$(printf 'f%.0s' $(seq $((length - ${#path} - 4))))"
 }
 # The same in Windows' spelling, from Wine's drive Z:, which is /.
