@@ -32,9 +32,11 @@ cleanup() {
 trap cleanup EXIT
 make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
 
-# A path of exactly `length` characters after `start`: folders of 59
-# characters and one to fill, made here, then a short file name, so that
-# the staging folder's files, 35 characters further down, are longer still.
+# A path of exactly LENGTH characters that begins with START: folders of
+# 59 characters and one to fill (try makes them), then a short file name,
+# so that the staging folder's files, 35 characters further down, are
+# longer still.
+#   long_path START LENGTH
 long_path() {
   local length=$2 path=$1 rest
   while ((length - ${#path} > 70)); do
