@@ -1,19 +1,22 @@
-# The program's icon is a frame of the demo itself: kytcube-render draws it,
+# The program's icon is a frame of the demo itself: a renderer draws it,
 # and ImageMagick cuts the square around the cube and scales it to each
-# size. -strip leaves out the time stamps, so a rebuild makes the same files.
+# size. -strip leaves out the time stamps, so a rebuild makes the same
+# files.
 find_program(KYTCUBE_CONVERT convert)
 if(NOT KYTCUBE_CONVERT)
   message(FATAL_ERROR "The icon is made with ImageMagick's convert: install Debian's imagemagick")
 endif()
 
-# kytcube_draw_icons(FOLDER OUT_VARIABLE SIZE...): the commands that write
-# FOLDER/<size>x<size>/kytcube.png for each size; OUT_VARIABLE gets their
-# paths.
-function(kytcube_draw_icons folder out_variable)
+# kytcube_draw_icons(FOLDER RENDERER RENDERER_TARGET OUT_VARIABLE SIZE...):
+# the commands that write FOLDER/<size>x<size>/kytcube.png for each size,
+# drawn by the program RENDERER that the target RENDERER_TARGET makes (a
+# cross build's own renderer cannot run here); OUT_VARIABLE gets their
+# paths, in the order of the sizes.
+function(kytcube_draw_icons folder renderer renderer_target out_variable)
   add_custom_command(OUTPUT ${folder}/frame.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND kytcube-render --frame 30 --mouse 200,80 --scale 3 --out ${folder}/frame.png
-    DEPENDS kytcube-render
+    COMMAND ${renderer} --frame 30 --mouse 200,80 --scale 3 --out ${folder}/frame.png
+    DEPENDS ${renderer_target}
     COMMENT "Drawing the icon's frame")
   set(icons "")
   foreach(size ${ARGN})

@@ -7,22 +7,25 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
-  install(TARGETS kytcube kytcube-render RUNTIME DESTINATION .)
+  # One folder named with the version, so that extracting the zip gives one
+  # folder; its texts have Windows' line ends, which Notepad before Windows
+  # 10 1809 needs to show more than one line.
+  set(windows_folder kytcube-${PROJECT_VERSION})
+  install(TARGETS kytcube kytcube-render RUNTIME DESTINATION ${windows_folder})
   set(VERSION ${PROJECT_VERSION})
-  configure_file(tools/install/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
-  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  configure_file(tools/install/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION ${windows_folder})
 else()
   install(TARGETS kytcube kytcube-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES tools/install/kytcube.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-  # The icon in each of the hicolor theme's sizes.
+  # The icon in each of the theme's sizes.
   include(cmake/icons.cmake)
-  kytcube_draw_icons(${PROJECT_BINARY_DIR}/icons icon_files 16 22 24 32 48 64 128 256)
-  foreach(icon ${icon_files})
-    get_filename_component(size_dir ${icon} DIRECTORY)
-    get_filename_component(size_dir ${size_dir} NAME)
-    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size_dir}/apps)
+  set(icon_sizes 16 22 24 32 48 64 128 256)
+  kytcube_draw_icons(${PROJECT_BINARY_DIR}/icons kytcube-render kytcube-render icon_files ${icon_sizes})
+  foreach(size icon IN ZIP_LISTS icon_sizes icon_files)
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
 
   # Man pages carry the version and are installed compressed, as Debian's

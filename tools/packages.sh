@@ -42,6 +42,7 @@ test_packages=(
   # Mesa's i386 libraries, which Debian only recommends.
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
   libz-mingw-w64-dev                           # zlib for the Windows renderer's png, linked statically
+  python3-pefile                               # the check of the Windows programs' resources
   openbox                                      # Wine reopens a window at once with a window manager
   i3-wm                                        # the window tests under a tiling window manager
   x11-xserver-utils x11-xkb-utils              # the window tests' monitors (xrandr) and layouts (setxkbmap)

@@ -39,8 +39,4 @@ cpack --preset windows
 lintian --fail-on error build/default/kytcube_*_amd64.deb
 # lintian only warns about folders and files with unusual modes.
 bash tests/install/check_package.sh build/default/kytcube_*_amd64.deb
-zip_files=$(cmake -E tar tf build/windows/kytcube-*-windows-x86.zip | LC_ALL=C sort | tr '\n' ' ')
-if [ "$zip_files" != "LICENSE.txt README.txt kytcube-render.exe kytcube.exe " ]; then
-  echo "The Windows zip holds: $zip_files" >&2
-  exit 1
-fi
+bash tests/install/check_windows_zip.sh build/windows/kytcube-*-windows-x86.zip

@@ -3,12 +3,15 @@
 # were, replaces existing files in a run that succeeds, also read-only ones,
 # which stay read-only, and writes into the NUL device rather than over it.
 # A run whose last move fails after the old file was moved aside puts it
-# back; a full disk and a file another program holds are told as such.
+# back; a full disk and a file another program holds are told in Windows'
+# words. An old file that another program holds open, sharing its
+# deletion, is replaced, and the run leaves no staging folder behind.
 #
 #   tests/wine/files_under_wine.sh WINDOWS_RENDER_EXE [SERVER_FAULTS]
 #
 # SERVER_FAULTS is tests/tools/render_faults.c built for Wine's file server;
-# without it the failing move is not tried.
+# without it the failing move is not tried. The holder is the tests' own
+# program, in the Windows build's wine-tests folder.
 set -euo pipefail
 
 [[ $# -eq 1 || $# -eq 2 ]] || { echo "usage: $0 WINDOWS_RENDER_EXE [SERVER_FAULTS]" >&2; exit 1; }
@@ -102,7 +105,7 @@ if mount -t tmpfs -o size=100k kytcube-full "$work/small" 2>/dev/null; then
   status=0
   render --format ppm --out full.ppm || status=$?
   [[ $status -eq 2 ]] || fail "a run onto a full disk exited with $status, not 2"
-  [[ $(message) == "kytcube-render: cannot write 'full.ppm' (No space left on device)" ]] ||
+  [[ $(message) == "kytcube-render: cannot write 'full.ppm' (There is not enough space on the disk)" ]] ||
     fail "a full disk was told as: $(message)"
   [[ -z $(listing) ]] || fail "a run onto a full disk left: $(listing)"
   cd "$work" && umount "$work/small"
@@ -123,7 +126,32 @@ done
 status=0
 render --format raw --out busy.png || status=$?
 [[ $status -eq 2 ]] || fail "a run over a file in use exited with $status, not 2"
-[[ $(message) == "kytcube-render: cannot write 'busy.png' (Device or resource busy)" ]] ||
+[[ $(message) == "kytcube-render: cannot write 'busy.png' (The process cannot access the file because it is being used by another process)" ]] ||
   fail "a file in use was told as: $(message)"
 [[ $(cat busy.png) == OLD && $(listing) == "busy.png " ]] || fail "a run over a file in use left: $(listing)"
+
+# A file that another program holds open for reading, sharing its deletion,
+# as a viewer may. It is replaced; the old file, which Windows deletes only
+# once the holder closes it, must not keep the staging folder: it may stay
+# as a hidden name beside the target while it is held, and not after.
+holder=$(dirname "$windows_render")/wine-tests/kytcube-test-hold-file.exe
+[[ -f $holder ]] || fail "no $holder; build it with: cmake --build --preset windows"
+mkdir "$work/shared" && cd "$work/shared"
+echo OLD >shared.png
+timeout 300 wine "$holder" shared.png "$work/release" </dev/null >"$work/holder.out" 2>&1 &
+holder_pid=$!
+for _ in $(seq 6000); do
+  [[ $(cat "$work/holder.out") == held* ]] && break
+  kill -0 $holder_pid 2>/dev/null || break
+  sleep 0.02
+done
+[[ $(cat "$work/holder.out") == held* ]] || fail "the holder did not open shared.png: $(cat "$work/holder.out")"
+render --format raw --out shared.png || fail "replacing a file held with delete sharing failed: $(message)"
+[[ $(stat -c %s shared.png) -eq 230400 ]] || fail "shared.png does not hold the new frame"
+held_listing=$(listing)
+[[ -z $(find . -mindepth 1 -type d) ]] || fail "a run over a held file left its staging folder: $held_listing"
+touch "$work/release"
+wait $holder_pid || fail "the holder of shared.png failed"
+[[ $(listing) == "shared.png " ]] || fail "a run over a held file left, after the holder closed it: $(listing)"
+echo "while held: $held_listing"
 echo "the Windows renderer under Wine keeps a failed run's files and replaces them in a run that succeeds"

@@ -1,7 +1,6 @@
 #include "tools/render/message_text.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/shared/printable_text.h"
 
@@ -19,7 +18,5 @@ std::string QuoteForMessage(const std::string& text) {
   }
   return quoted + "'";
 }
-
-std::string ErrorText(int errorNumber) { return std::strerror(errorNumber); }
 
 void ReportError(const std::string& message) { std::fprintf(stderr, "kytcube-render: %s\n", message.c_str()); }

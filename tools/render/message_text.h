@@ -8,7 +8,8 @@
 // terminal makes of them, and a long text shortened with "...".
 std::string QuoteForMessage(const std::string& text);
 
-// The C library's description of an errno value.
+// The system's reason for a failure that left `errorNumber` in errno: the
+// C library's text, or on Windows the system's own for the failed call.
 std::string ErrorText(int errorNumber);
 
 // Prints "kytcube-render: <message>" and a line end on standard error.

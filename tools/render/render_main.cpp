@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/draw_frame.h"
 #include "app/frame_state.h"
 #include "app/scene.h"
 #include "tools/render/image_files.h"
 #include "tools/render/message_text.h"
+#include "tools/render/program_arguments.h"
 #include "tools/render/render_options.h"
 #include "tools/render/staged_files.h"
 #include "tools/render/system_files.h"
@@ -69,9 +71,12 @@ static int PrintText(const char* text, const char* what) {
 
 static int Render(int argc, char** argv) {
   CatchStopSignals();
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  std::vector<const char*> texts;
+  for (const std::string& argument : arguments) texts.push_back(argument.c_str());
   RenderOptions options;
   std::string error;
-  switch (ParseRenderOptions(argc - 1, argv + 1, options, error)) {
+  switch (ParseRenderOptions(static_cast<int>(texts.size()), texts.data(), options, error)) {
     case ParseOutcome::kHelp:
       return PrintText(kRenderUsage, "help text");
     case ParseOutcome::kVersion:
