@@ -123,6 +123,14 @@ bool CloseOutput(std::FILE* file, const std::string& target, bool written, std::
   // it can fail too.
   int reason = errno;
   bool streamFailed = std::ferror(file) != 0;
+  // A staged file is on the disk before it replaces anything, so that a
+  // power cut after the swap finds it whole.
+  const bool staged = file != stdout && file != openStream;
+  if (written && staged && !StartFlushToDisk(file)) {
+    written = false;
+    streamFailed = true;
+    reason = errno;
+  }
   const bool closed = file == stdout ? std::fflush(file) == 0 && std::ferror(file) == 0 : std::fclose(file) == 0;
   if (!closed && written) {
     written = false;
@@ -186,6 +194,12 @@ static bool PlaceFile(StagedFile& file) {
 }
 
 bool CommitOutputs(std::string& error) {
+  for (const StagingFolder& folder : Folders) {
+    if (!FinishFlushToDisk(folder.path)) {
+      error = "cannot write the files staged in " + QuoteForMessage(folder.path) + " (" + ErrorText(errno) + ")";
+      return false;
+    }
+  }
   for (StagedFile& file : Staged) {
     if (StopSignal() != 0) return false;
     if (!PlaceFile(file)) {
@@ -193,7 +207,14 @@ bool CommitOutputs(std::string& error) {
       return false;
     }
   }
-  // Every file is in place: what was kept aside is no longer needed.
+  // Every file is in place, and once the folders' new names are on the
+  // disk too, what was kept aside is no longer needed.
+  for (const StagingFolder& folder : Folders) {
+    if (!FlushFolderToDisk(FolderOf(folder.path))) {
+      error = "cannot write the new names into " + QuoteForMessage(FolderOf(folder.path)) + " (" + ErrorText(errno) + ")";
+      return false;
+    }
+  }
   for (const StagedFile& file : Staged) {
     if (!file.aside.empty()) RemoveFile(file.aside);
   }

@@ -58,6 +58,24 @@ std::FILE* OpenDescriptorStream(int descriptor);
 
 bool SetFileMode(const std::string& path, uint32_t mode);
 
+// A staged file goes on to the disk before it replaces anything, so that a
+// power cut after the swap finds it whole: StartFlushToDisk when the file
+// is complete, and FinishFlushToDisk for each staging folder before the
+// first swap, which waits until every file there is on the disk. Where the
+// system can, the first only starts the writing and the second waits once
+// for all of the folder's files, as a wait for each file alone costs one
+// turn of the disk a file. Both are true where the system offers no such
+// wait for the file or the folder.
+bool StartFlushToDisk(std::FILE* file);
+bool FinishFlushToDisk(const std::string& stagingFolder);
+
+// The same for the names in `folder`: the renames that put files there.
+bool FlushFolderToDisk(const std::string& folder);
+
+// On POSIX systems, the reasons a file or a file system that cannot be
+// flushed gives: there is nothing to wait for.
+bool CannotFlush(int errorNumber);
+
 // Removes a file, also one marked read-only.
 bool RemoveFile(const std::string& path);
 
