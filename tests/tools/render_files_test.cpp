@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -329,6 +330,49 @@ TEST_F(RenderFilesTest, AMountedTargetFailsTheRunAndTheOthersAreTakenBack) {
   EXPECT_EQ(result.out, "OLD1\nOLD2\nMOUNTED\nt1.txt\nt2.txt\nt3.txt\n");
   ExpectOneMessageLine(result);
   EXPECT_NE(result.err.find("cannot write 't3.txt' (Device or resource busy)\n"), std::string::npos) << result.err;
+}
+
+// File systems without Unix modes, as on a USB stick, refuse the staged
+// file's chmod: each run there writes new files and replaces them, and
+// leaves nothing beside them. The kernel's driver where the machine has
+// one, else the FUSE one; in a mount namespace of its own, as above.
+TEST_F(RenderFilesTest, FileSystemsWithoutModesAreWrittenTo) {
+  if (RunProgram({"unshare", "-m", "--propagation", "private", "true"}, work_, capture_).exitStatus != 0) {
+    GTEST_SKIP() << "a mount namespace of its own needs root (unshare -m failed)";
+  }
+  struct ModelessCase {
+    const char* what;
+    const char* make;    // the image, disk.img
+    const char* mounts;  // commands tried in turn until one mounts it on disk
+  };
+  const ModelessCase kCases[] = {
+      {"FAT", "mkfs.vfat disk.img",
+       "mount -o loop -t vfat disk.img disk 2>/dev/null || { fusefat -o rw+ disk.img disk &>/dev/null && sleep 0.5; }"},
+      {"exFAT", "mkfs.exfat disk.img",
+       "mount -o loop -t exfat disk.img disk 2>/dev/null || mount -o loop -t exfat-fuse disk.img disk"},
+  };
+  std::string expected;
+  for (const char* frame : {"1", "2", "3"}) expected += RenderToOutput({"--frame", frame, "--format", "vertices"});
+  for (const ModelessCase& modeless : kCases) {
+    SCOPED_TRACE(modeless.what);
+    const std::string folder = MakeWorkDirectory("kytcube-render-modeless");
+    ASSERT_FALSE(folder.empty());
+    const ProcessResult result = RunRenderScript(
+        std::string("truncate -s 32M disk.img && ") + modeless.make + " >/dev/null && mkdir disk || exit 99\n" +
+            "exec unshare -m --propagation private bash -c '\n" + "  " + modeless.mounts + " || exit 77\n" +
+            "  \"$0\" --count 3 --format vertices --out disk/f%d.txt || exit\n"
+            "  \"$0\" --count 3 --format vertices --out disk/f%d.txt; status=$?\n"
+            "  cat disk/f1.txt disk/f2.txt disk/f3.txt; ls -A disk; umount disk; exit $status' \"$R\"",
+        folder, capture_);
+    RemoveWorkDirectory(folder);
+    if (result.exitStatus == 77) {
+      std::cout << "[  SKIPPED ] " << modeless.what << ": neither driver mounts it here\n";
+      continue;
+    }
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out == expected + "f1.txt\nf2.txt\nf3.txt\n") << result.out.size() << " bytes";
+  }
 }
 
 // Two runs write the same targets; B fails at its last target, A succeeds.

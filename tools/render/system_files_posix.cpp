@@ -126,13 +126,23 @@ static std::FILE* OpenDescriptor(const std::string& path, int flags, mode_t mode
   return file;
 }
 
+// A file system without Unix modes, such as FAT or exFAT, refuses to change
+// one: the kernel's with EPERM, one in FUSE without the call with ENOSYS,
+// others with EOPNOTSUPP. A file system that has modes never refuses the
+// file's owner, and the staged files are this run's own.
+static bool HasNoModes(int errorNumber) {
+  return errorNumber == EPERM || errorNumber == ENOSYS || errorNumber == EOPNOTSUPP;
+}
+
 // Created with the usual 0666, so that the umask shows in the mode it gets
 // (reading the umask itself is not reliable everywhere this builds), then
-// made 0600 at once. The folder it is in is private all the while.
+// made 0600 at once. The folder it is in is private all the while, and
+// keeps it so where the file system has no modes to make it private.
 std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode) {
   std::FILE* file = OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   struct stat facts;
-  if (file == nullptr || fstat(fileno(file), &facts) != 0 || fchmod(fileno(file), 0600) != 0) {
+  if (file == nullptr || fstat(fileno(file), &facts) != 0 ||
+      (fchmod(fileno(file), 0600) != 0 && !HasNoModes(errno))) {
     if (file != nullptr) std::fclose(file);
     return nullptr;
   }
@@ -150,7 +160,9 @@ std::FILE* OpenDescriptorStream(int descriptor) {
   return file;
 }
 
-bool SetFileMode(const std::string& path, uint32_t mode) { return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0; }
+bool SetFileMode(const std::string& path, uint32_t mode) {
+  return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || HasNoModes(errno);
+}
 
 bool CannotFlush(int errorNumber) { return errorNumber == EINVAL || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS; }
 
