@@ -119,6 +119,17 @@ TEST_F(RenderFilesTest, ALinkToAFileStaysALink) {
   EXPECT_EQ(ListFolder(work_), (std::vector<std::string>{"link.raw", "real"}));
   EXPECT_EQ(ListFolder(WorkPath("real")), std::vector<std::string>{"frame.raw"});
 
+  // A relative link is read from its own folder: a file of the same name in
+  // the current folder is a decoy, and stays as it was.
+  std::filesystem::create_symlink("frame.raw", WorkPath("real/link.raw"));
+  WriteWholeFile(WorkPath("frame.raw"), "decoy");
+  ASSERT_EQ(Render({"--frame", "2", "--format", "raw", "--out", "real/link.raw"}).exitStatus, 0);
+  EXPECT_TRUE(WorkFile("real/frame.raw") == RawFrame("2"));
+  EXPECT_EQ(WorkFile("frame.raw"), "decoy");
+  EXPECT_TRUE(std::filesystem::is_symlink(WorkPath("real/link.raw")));
+  std::filesystem::remove(WorkPath("real/link.raw"));
+  std::filesystem::remove(WorkPath("frame.raw"));
+
   std::filesystem::create_symlink("real/missing", WorkPath("dangling.raw"));
   const ProcessResult dangling = Render({"--format", "raw", "--out", "dangling.raw"});
   EXPECT_EQ(dangling.exitStatus, 2);
