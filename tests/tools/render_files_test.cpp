@@ -3,7 +3,9 @@
 // and the staging is private.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -227,6 +229,47 @@ TEST_F(RenderFilesTest, AStopSignalUndoesTheRun) {
     ExpectOneMessageLine(result);
     EXPECT_EQ(WorkFile("f1.txt"), "OLD");
     EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"f1.txt"});
+  }
+}
+
+// A FIFO that no one reads blocks the run in its open. A stop signal ends
+// that wait (the handlers do not restart the call): the run exits soon,
+// with 128 + the signal, having written nothing.
+TEST_F(RenderFilesTest, AStopSignalEndsARunBlockedOpeningAFifo) {
+  ASSERT_EQ(mkfifo(WorkPath("pipe").c_str(), 0600), 0);
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const StartedProgram program =
+        StartProgram({KYTCUBE_RENDER_PATH, "--format", "raw", "--out", "pipe"}, work_, capture_, false);
+    ASSERT_GT(program.pid, 0);
+    // Once it is in the open: the system call it waits in is the first
+    // number of /proc/PID/syscall.
+    const std::string syscallFile = "/proc/" + std::to_string(program.pid) + "/syscall";
+    const std::string openat = std::to_string(SYS_openat) + " ";
+    bool blocked = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !blocked && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+      blocked = ReadWholeFile(syscallFile).rfind(openat, 0) == 0;
+    }
+    EXPECT_TRUE(blocked) << "the run never waited in its open";
+    kill(program.pid, signal);
+    // A bound, not a timing: a run that ignores the signal never ends.
+    siginfo_t exited = {};
+    bool ended = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !ended && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+      ended = waitid(P_PID, program.pid, &exited, WEXITED | WNOHANG | WNOWAIT) == 0 && exited.si_pid == program.pid;
+    }
+    EXPECT_TRUE(ended) << "the signal did not end the run";
+    if (!ended) kill(program.pid, SIGKILL);
+    const ProcessResult result = WaitForProgram(program);
+    if (!ended) continue;
+    EXPECT_EQ(result.exitStatus, 128 + signal);
+    ExpectOneMessageLine(result);
+    EXPECT_NE(result.err.find("stopped by signal " + std::to_string(signal)), std::string::npos) << result.err;
+    EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"pipe"});
   }
 }
 
