@@ -11,5 +11,6 @@ std::string QuoteForMessage(const std::string& text);
 // The C library's description of an errno value.
 std::string ErrorText(int errorNumber);
 
-// Prints "kytcube-render: <message>" and a line end on standard error.
+// Prints "kytcube-render: <message>" and a line end on standard error, for
+// each line of a message of several.
 void ReportError(const std::string& message);

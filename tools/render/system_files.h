@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // What an output path leads to, seen through symbolic links.
 enum class TargetKind {
@@ -39,9 +40,18 @@ OutputTarget InspectTarget(const std::string& path);
 std::string FolderOf(const std::string& path);
 
 // A new folder inside `parent` that only this user can enter, for the files
-// staged beside their targets there. False when it cannot be made.
+// staged beside their targets there. False when it cannot be made. Its
+// name starts with ".kytcube-render-" and tells the run that made it.
 bool MakeStagingFolder(const std::string& parent, std::string& folder);
 bool RemoveFolder(const std::string& folder);
+
+// Whether `name`, in a folder, is the staging folder of a run of this host
+// whose process is gone: left by a run that was killed. False when that is
+// not certain.
+bool IsStagingFolderOfGoneRun(const std::string& name);
+
+// The names in `folder`, without "." and "..". False when it cannot be read.
+bool ListFolderNames(const std::string& folder, std::vector<std::string>& names);
 
 // A new file, readable and writable by this user alone; fails when anything
 // at all already has the name. `newFileMode` receives the permissions that

@@ -1,7 +1,9 @@
 // The renderer's file and signal operations on POSIX systems.
 #include "tools/render/system_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,9 +113,60 @@ OutputTarget InspectTarget(const std::string& path) {
   }
 }
 
+constexpr char kStagingPrefix[] = ".kytcube-render-";
+
+// The host's name as it goes into a file name: letters, digits and dots
+// kept, anything else "_", at most 64 characters.
+static std::string HostNameForFiles() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "";
+  std::string host;
+  for (const char* c = name; *c != '\0' && host.size() < 64; ++c) {
+    const bool kept = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '.';
+    host += kept ? *c : '_';
+  }
+  return host;
+}
+
+// ".kytcube-render-HOST-PID-XXXXXX": the host and the process, so that a
+// later run can tell a folder whose run is gone; the last part is
+// mkdtemp's, which makes the name one no one else has.
 bool MakeStagingFolder(const std::string& parent, std::string& folder) {
-  folder = parent + (parent == "/" ? "" : "/") + ".kytcube-render-XXXXXX";
+  folder = parent + (parent == "/" ? "" : "/") + kStagingPrefix + HostNameForFiles() + "-" +
+           std::to_string(getpid()) + "-XXXXXX";
   return mkdtemp(folder.data()) != nullptr;
+}
+
+// The name is read from its end, as the host's name may hold dashes: six
+// characters of mkdtemp's, the process id, the host. A process id in use
+// again by another program keeps the folder as it is.
+bool IsStagingFolderOfGoneRun(const std::string& name) {
+  const size_t prefix = sizeof kStagingPrefix - 1;
+  if (name.compare(0, prefix, kStagingPrefix) != 0 || name.size() < prefix + 10) return false;
+  const size_t pidEnd = name.size() - 7;
+  const size_t pidStart = name.rfind('-', pidEnd - 1);
+  if (name[pidEnd] != '-' || pidStart == std::string::npos || pidStart < prefix || pidEnd - pidStart < 2 ||
+      pidEnd - pidStart > 11) {
+    return false;
+  }
+  const std::string pid = name.substr(pidStart + 1, pidEnd - pidStart - 1);
+  if (pid.find_first_not_of("0123456789") != std::string::npos || pid[0] == '0') return false;
+  if (name.substr(prefix, pidStart - prefix) != HostNameForFiles()) return false;
+  const long process = std::strtol(pid.c_str(), nullptr, 10);
+  if (process <= 0 || process == getpid() || process > 0x7fffffff) return false;
+  return kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+}
+
+bool ListFolderNames(const std::string& folder, std::vector<std::string>& names) {
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) return false;
+  names.clear();
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(listing);
+  return true;
 }
 
 bool RemoveFolder(const std::string& folder) { return rmdir(folder.c_str()) == 0; }

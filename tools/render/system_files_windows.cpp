@@ -209,3 +209,9 @@ bool FinishFlushToDisk(const std::string&) { return true; }
 // NTFS records a move in its journal together with the folder it changes;
 // Windows has no call to flush a folder's names alone.
 bool FlushFolderToDisk(const std::string&) { return true; }
+
+// Staging folders left by killed runs are not looked for on Windows yet:
+// its folders' names hold no host.
+bool IsStagingFolderOfGoneRun(const std::string&) { return false; }
+
+bool ListFolderNames(const std::string&, std::vector<std::string>&) { return false; }
