@@ -189,36 +189,23 @@ static bool MarkPlacing(const std::string& folder) {
   return mark != nullptr && std::fclose(mark) == 0;
 }
 
-// Swapped with what is there in one step where the system can, so that the
+// The file's mode, then the new file in place of what is there, which is
+// kept aside: swapped with it in one step where the system can, so that the
 // file kept is exactly the one replaced, whoever wrote it a moment before;
-// a target that is not there yet is taken only while it is free.
-static bool SwapIntoPlace(StagedFile& file) {
+// elsewhere given a second name (or moved) first, then replaced. A target
+// that is not there is taken only while it is free: another writer may
+// make or remove it at any moment.
+static bool PlaceFile(StagedFile& file) {
+  if (!SetFileMode(NewName(file), file.mode) || !IdentifyFile(NewName(file), file.placedFile)) return false;
+  bool canSwap = true;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (ExchangeFiles(NewName(file), file.path)) {
+    if (canSwap && ExchangeFiles(NewName(file), file.path)) {
       file.placed = true;
       file.aside = MoveOverTarget(NewName(file), OldName(file)) ? OldName(file) : NewName(file);
       return true;
     }
-    if (errno != ENOENT) return false;
-    if (MoveIfFree(NewName(file), file.path)) {
-      file.placed = true;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
-}
-
-// The file's mode, then the new file in place of what is there, which is
-// kept aside.
-static bool PlaceFile(StagedFile& file) {
-  if (!SetFileMode(NewName(file), file.mode) || !IdentifyFile(NewName(file), file.placedFile)) return false;
-  if (SwapIntoPlace(file) || !CannotExchange(errno)) return file.placed;
-  // Without the swap, whatever is at the target now is kept aside, then
-  // replaced: another writer may have made or removed it since it was
-  // looked at. A target that is not there is taken only while it is free.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (KeepAside(file.path, OldName(file))) {
+    if (canSwap && CannotExchange(errno)) canSwap = false;
+    if (!canSwap && KeepAside(file.path, OldName(file))) {
       file.aside = OldName(file);
       file.placed = MoveOverTarget(NewName(file), file.path);
       return file.placed;

@@ -82,10 +82,6 @@ bool FinishFlushToDisk(const std::string& stagingFolder);
 // The same for the names in `folder`: the renames that put files there.
 bool FlushFolderToDisk(const std::string& folder);
 
-// On POSIX systems, the reasons a file or a file system that cannot be
-// flushed gives: there is nothing to wait for.
-bool CannotFlush(int errorNumber);
-
 // Removes a file, also one marked read-only.
 bool RemoveFile(const std::string& path);
 

@@ -217,20 +217,6 @@ bool SetFileMode(const std::string& path, uint32_t mode) {
   return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || HasNoModes(errno);
 }
 
-bool CannotFlush(int errorNumber) { return errorNumber == EINVAL || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS; }
-
-// A folder that this user may write into but not read cannot be opened to
-// be flushed; the files were placed there all the same.
-bool FlushFolderToDisk(const std::string& folder) {
-  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return errno == EACCES || errno == EISDIR || CannotFlush(errno);
-  const bool flushed = fsync(descriptor) == 0 || CannotFlush(errno) || errno == EBADF;
-  const int reason = errno;
-  close(descriptor);
-  errno = reason;
-  return flushed;
-}
-
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 bool IdentifyFile(const std::string& path, FileIdentity& identity) {
