@@ -50,7 +50,7 @@ test_packages=(
   firefox-esr                                  # the page tests in Firefox, over WebDriver BiDi
   webkit2gtk-driver                            # the page tests in WebKitGTK: WebKitWebDriver with MiniBrowser
   dosfstools exfatprogs fusefat exfat-fuse     # the renderer on FAT and exFAT images, where the kernel has no driver
-  e2fsprogs                                    # the renderer's power-cut test: an ext4 image, its journal replayed
+  e2fsprogs btrfs-progs                        # the renderer's power-cut test: ext4 and btrfs images read after a cut
 )
 
 case "${1:-}" in
