@@ -500,8 +500,7 @@ TEST_F(RenderFilesTest, AnUndoThatCannotPutBackSaysWhatIsWhere) {
       work_, capture_);
   if (result.exitStatus == 77) GTEST_SKIP() << "this machine allows no loop mount";
   EXPECT_EQ(result.exitStatus, 2) << result.err;
-  EXPECT_EQ(result.out,
-            "NNNNNNNOOOOOOOOOOOOO\nold 01\nold 02\nold 03\nold 04\nold 05\nold 06\nold 07\n");
+  EXPECT_EQ(result.out, "NNNNNNNOOOOOOOOOOOOO\nold 01\nold 02\nold 03\nold 04\nold 05\nold 06\nold 07\n");
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = result.err.find('\n', start)) != std::string::npos; start = end + 1) {
     lines.push_back(result.err.substr(start, end - start));

@@ -238,7 +238,8 @@ bool CommitOutputs(std::string& error) {
   // disk too, what was kept aside is no longer needed.
   for (const StagingFolder& folder : Folders) {
     if (!FlushFolderToDisk(FolderOf(folder.path))) {
-      error = "cannot write the new names into " + QuoteForMessage(FolderOf(folder.path)) + " (" + ErrorText(errno) + ")";
+      error =
+          "cannot write the new names into " + QuoteForMessage(FolderOf(folder.path)) + " (" + ErrorText(errno) + ")";
       return false;
     }
   }
@@ -268,7 +269,8 @@ static Undone Failed(std::string& left, const std::string& what) {
 static std::string OldContentIn(const std::string& path) { return "its old content is in " + QuoteForMessage(path); }
 
 static std::string StillNew(const StagedFile& file) {
-  return "is this run's new file; " + (file.aside.empty() ? std::string("it was not there before") : OldContentIn(file.aside));
+  return "is this run's new file; " +
+         (file.aside.empty() ? std::string("it was not there before") : OldContentIn(file.aside));
 }
 
 // The file at the target taken into the staging folder (this run's own, so
@@ -343,8 +345,8 @@ static std::string NotPutBack(const std::vector<std::string>& targets, const std
                               int reason, size_t asBefore) {
   std::string text = ListTargets(targets) + " could not be put back (" + ErrorText(reason) + ")";
   if (asBefore > 0) {
-    text += asBefore == 1 ? "; the other target is as it was" : "; the other " + std::to_string(asBefore) +
-                                                                   " targets are as they were";
+    text += asBefore == 1 ? "; the other target is as it was"
+                          : "; the other " + std::to_string(asBefore) + " targets are as they were";
   }
   for (const std::string& line : lines) text += "\n" + line;
   return text;

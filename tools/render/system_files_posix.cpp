@@ -132,8 +132,8 @@ static std::string HostNameForFiles() {
 // later run can tell a folder whose run is gone; the last part is
 // mkdtemp's, which makes the name one no one else has.
 bool MakeStagingFolder(const std::string& parent, std::string& folder) {
-  folder = parent + (parent == "/" ? "" : "/") + kStagingPrefix + HostNameForFiles() + "-" +
-           std::to_string(getpid()) + "-XXXXXX";
+  folder = parent + (parent == "/" ? "" : "/") + kStagingPrefix + HostNameForFiles() + "-" + std::to_string(getpid()) +
+           "-XXXXXX";
   return mkdtemp(folder.data()) != nullptr;
 }
 
@@ -194,8 +194,7 @@ static bool HasNoModes(int errorNumber) {
 std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode) {
   std::FILE* file = OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   struct stat facts;
-  if (file == nullptr || fstat(fileno(file), &facts) != 0 ||
-      (fchmod(fileno(file), 0600) != 0 && !HasNoModes(errno))) {
+  if (file == nullptr || fstat(fileno(file), &facts) != 0 || (fchmod(fileno(file), 0600) != 0 && !HasNoModes(errno))) {
     if (file != nullptr) std::fclose(file);
     return nullptr;
   }

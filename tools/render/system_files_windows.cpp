@@ -193,8 +193,9 @@ void CatchStopSignals() {
 int StopSignal() { return stopSignal; }
 
 // What was written reaches the disk before the file is moved into place:
-// Windows has no call to wait for many files at once. A handle that cannot be flushed, as some network shares' and RAM disks',
-// says ERROR_INVALID_FUNCTION: there is nothing to wait for.
+// Windows has no call to wait for many files at once. A handle that cannot
+// be flushed, as some network shares' and RAM disks', says
+// ERROR_INVALID_FUNCTION: there is nothing to wait for.
 bool StartFlushToDisk(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
