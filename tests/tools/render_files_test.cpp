@@ -308,10 +308,19 @@ TEST_F(RenderFilesTest, TheNextRunTellsOfAKilledRunsFolder) {
        std::regex("kytcube-render: '\\./\\.kytcube-render-[^']+' was left by a run killed while it put its files in "
                   "place; it holds 9 old contents of targets \\(\\.old\\) and 11 files of new content \\(\\.new\\), "
                   "which can be moved back by hand\n")},
+      {"a link planted under a killed run's folder's name is not followed",
+       "mkdir ../victim && echo precious >../victim/keep.new\n"
+       "\"$R\" --count 50000 --format vertices --out f%d.txt & pid=$!\n"
+       "for i in $(seq 2000); do [[ $(ls -A .kytcube-render-* 2>/dev/null | wc -l) -ge 5 ]] && break; sleep 0.01; "
+       "done\nkill -KILL $pid; { wait $pid; } 2>/dev/null\n"
+       "folder=$(echo .kytcube-render-*) && rm -r \"$folder\" && ln -s ../victim \"$folder\"\n" +
+           secondRun + "cat ../victim/keep.new; ls -A | wc -l; exit $status",
+       "precious\n2\n", std::regex("")},
   };
   for (const KilledCase& killed : kCases) {
     SCOPED_TRACE(killed.what);
     std::filesystem::remove_all(WorkPath("inside"));
+    std::filesystem::remove_all(WorkPath("victim"));
     std::filesystem::remove(WorkPath("go.held"));
     std::filesystem::create_directory(WorkPath("inside"));
     const ProcessResult result = RunRenderScript(killed.script, WorkPath("inside"), capture_);

@@ -34,7 +34,7 @@ std::string TidyLeftStaging(const std::string& parent) {
   int oldFiles = 0;
   std::vector<std::string> kept;
   for (const std::string& name : names) {
-    if (!IsStagingFolderOfGoneRun(name)) continue;
+    if (!IsStagingFolderOfGoneRun(parent, name)) continue;
     const std::string folder = parent + (parent == "/" ? "" : "/") + name;
     std::vector<std::string> inside;
     if (!ListFolderNames(folder, inside)) continue;

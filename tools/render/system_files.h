@@ -45,10 +45,10 @@ std::string FolderOf(const std::string& path);
 bool MakeStagingFolder(const std::string& parent, std::string& folder);
 bool RemoveFolder(const std::string& folder);
 
-// Whether `name`, in a folder, is the staging folder of a run of this host
-// whose process is gone: left by a run that was killed. False when that is
-// not certain.
-bool IsStagingFolderOfGoneRun(const std::string& name);
+// Whether `name`, in the folder `parent`, is a staging folder of this user
+// made by a run of this host whose process is gone: left by a run that was
+// killed. False when that is not certain.
+bool IsStagingFolderOfGoneRun(const std::string& parent, const std::string& name);
 
 // The names in `folder`, without "." and "..". False when it cannot be read.
 bool ListFolderNames(const std::string& folder, std::vector<std::string>& names);

@@ -139,8 +139,10 @@ bool MakeStagingFolder(const std::string& parent, std::string& folder) {
 
 // The name is read from its end, as the host's name may hold dashes: six
 // characters of mkdtemp's, the process id, the host. A process id in use
-// again by another program keeps the folder as it is.
-bool IsStagingFolderOfGoneRun(const std::string& name) {
+// again by another program keeps the folder as it is. Only a real folder
+// of this user's counts: another user could plant a link of that name to
+// a folder of files that are not staged files at all.
+bool IsStagingFolderOfGoneRun(const std::string& parent, const std::string& name) {
   const size_t prefix = sizeof kStagingPrefix - 1;
   if (name.compare(0, prefix, kStagingPrefix) != 0 || name.size() < prefix + 10) return false;
   const size_t pidEnd = name.size() - 7;
@@ -154,6 +156,10 @@ bool IsStagingFolderOfGoneRun(const std::string& name) {
   if (name.substr(prefix, pidStart - prefix) != HostNameForFiles()) return false;
   const long process = std::strtol(pid.c_str(), nullptr, 10);
   if (process <= 0 || process == getpid() || process > 0x7fffffff) return false;
+  struct stat facts;
+  if (lstat((parent + "/" + name).c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) || facts.st_uid != geteuid()) {
+    return false;
+  }
   return kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
 }
 

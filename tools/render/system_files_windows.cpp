@@ -213,6 +213,6 @@ bool FlushFolderToDisk(const std::string&) { return true; }
 
 // Staging folders left by killed runs are not looked for on Windows yet:
 // its folders' names hold no host.
-bool IsStagingFolderOfGoneRun(const std::string&) { return false; }
+bool IsStagingFolderOfGoneRun(const std::string&, const std::string&) { return false; }
 
 bool ListFolderNames(const std::string&, std::vector<std::string>&) { return false; }
