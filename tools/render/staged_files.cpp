@@ -17,12 +17,10 @@ struct StagingFolder {
 };
 
 struct StagedFile {
-  std::string target;  // as the user named it, for messages
-  std::string path;    // where the new file goes
-  std::string staged;  // its name in the staging folder, without ".new" or ".old"
-  std::string folder;  // the staging folder
-  bool exists;         // a file was there, to be kept aside and replaced
-  uint32_t mode;
+  std::string target;       // as the user named it, for messages
+  std::string path;         // where the new file goes
+  std::string staged;       // its name in the staging folder, without ".new" or ".old"
+  uint32_t mode;            // the replaced file's, or a new file's
   FileIdentity placedFile;  // the new file, to know it again at an undo
   std::string aside;        // where what the target held is kept, or empty
   bool placed;
@@ -113,7 +111,7 @@ std::FILE* OpenOutput(const std::string& target, std::string& error) {
     const StagingFolder* folder = StagingFolderFor(facts.path);
     if (folder != nullptr) {
       const std::string staged = folder->path + "/" + StagedName(facts.path);
-      Staged.push_back({target, facts.path, staged, folder->path, facts.exists, facts.mode, {}, "", false});
+      Staged.push_back({target, facts.path, staged, facts.mode, {}, "", false});
       uint32_t newFileMode = 0;
       file = CreateStagedFile(NewName(Staged.back()), newFileMode);
       if (!facts.exists) Staged.back().mode = newFileMode;
@@ -361,10 +359,11 @@ std::string DiscardOutputs() {
   for (auto file = Staged.rbegin(); file != Staged.rend(); ++file) {
     std::string left;
     const Undone undone = PutBack(*file, left);
+    const int reason = errno;
     if (undone == Undone::kFailed) {
       // Its files stay where the line says, and with them the folder.
-      if (failed.empty()) failedReason = errno;
-      failedLines.push_back(QuoteForMessage(file->target) + " " + left + " (" + ErrorText(errno) + ")");
+      if (failed.empty()) failedReason = reason;
+      failedLines.push_back(QuoteForMessage(file->target) + " " + left + " (" + ErrorText(reason) + ")");
       failed.push_back(file->target);
       continue;
     }
