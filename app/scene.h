@@ -37,6 +37,23 @@ constexpr VertexRun kNearStarRun = {10, 109, 1};
 constexpr VertexRun kFarStarRun = {200, 449, 1};
 constexpr VertexRun kLiveVertexRuns[] = {kCubeRun, kNearStarRun, kFarStarRun};
 
+// Each run a real range of slots with room for its records in a slot, all
+// inside the store, and each starting after the one before ends: a run
+// that overlapped another would be moved and drawn twice in every frame.
+constexpr bool IsWellFormedRun(const VertexRun& run) {
+  return run.firstSlot >= 0 && run.firstSlot <= run.lastSlot && run.verticesPerSlot >= 1 &&
+         run.verticesPerSlot <= kVerticesPerSlot && (run.lastSlot + 1) * kVerticesPerSlot <= kVertexStoreSize;
+}
+constexpr bool RunsAreApartInOrder() {
+  constexpr int32_t kRunCount = sizeof kLiveVertexRuns / sizeof kLiveVertexRuns[0];
+  for (int32_t i = 0; i < kRunCount; ++i) {
+    if (!IsWellFormedRun(kLiveVertexRuns[i])) return false;
+    if (i > 0 && kLiveVertexRuns[i].firstSlot <= kLiveVertexRuns[i - 1].lastSlot) return false;
+  }
+  return true;
+}
+static_assert(RunsAreApartInOrder(), "the live runs must lie inside the store, in order, without sharing a slot");
+
 struct ScreenOffset {
   int32_t x;
   int32_t y;

@@ -3,8 +3,33 @@
 include(GNUInstallDirs)
 
 # The same directory modes in a package whatever the umask of the build.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(folder_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${folder_permissions})
+
+# cmake --install makes a missing folder with the mode above less the
+# umask, so under umask 077 a package's /usr would be 0700. The folders
+# that are missing when the install starts are noted here, and given the
+# mode after the last file is in; folders that were there, such as a
+# group's own /usr/local/share, keep theirs.
+if(WIN32)
+  set(install_folders .)
+else()
+  set(install_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_MANDIR}/man1
+                      ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DOCDIR})
+  foreach(size 16 22 24 32 48 64 128 256)
+    list(APPEND install_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
+install(CODE "
+  set(kytcube_made_folders \"\")
+  foreach(folder ${install_folders})
+    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    while(NOT EXISTS \"\${path}\" AND NOT path STREQUAL \"\")
+      list(APPEND kytcube_made_folders \"\${path}\")
+      get_filename_component(path \"\${path}\" DIRECTORY)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES kytcube_made_folders)")
 
 if(WIN32)
   # One folder named with the version, so that extracting the zip gives one
@@ -52,6 +77,10 @@ else()
 
   add_custom_target(kytcube_install_files ALL DEPENDS ${icon_files} ${man_files} ${PROJECT_BINARY_DIR}/doc/changelog.gz)
 endif()
+install(CODE "
+  foreach(folder IN LISTS kytcube_made_folders)
+    file(CHMOD \"\${folder}\" DIRECTORY_PERMISSIONS ${folder_permissions})
+  endforeach()")
 
 set(CPACK_PACKAGE_NAME kytcube)
 set(CPACK_PACKAGE_VENDOR "kytcube developers")
@@ -69,6 +98,8 @@ image and shows it in a borderless window. kytcube-render writes the same
 frames as images without a window.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_folder_modes.cmake)
+set(CPACK_KYTCUBE_FOLDER_PERMISSIONS ${folder_permissions})
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows-x86)

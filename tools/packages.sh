@@ -53,6 +53,8 @@ test_packages=(
   netpbm gifsicle ffmpeg                       # bench/file-sizes.sh: the tools its png and gif sizes are held against
   firefox-esr                                  # the page tests in Firefox, over WebDriver BiDi
   webkit2gtk-driver                            # the page tests in WebKitGTK: WebKitWebDriver with MiniBrowser
+  dosfstools exfatprogs fusefat exfat-fuse     # the renderer on FAT and exFAT images, where the kernel has no driver
+  e2fsprogs btrfs-progs                        # the renderer's power-cut test: ext4 and btrfs images read after a cut
 )
 
 case "${1:-}" in

@@ -32,9 +32,10 @@ for preset in default asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-# The packages, from the builds above: the .deb must have no lintian errors.
+# The packages, from the builds above: the .deb must have no lintian errors,
+# and its folders the usual modes even when made under a strict umask.
 echo "== packages"
-cpack --preset default
+(umask 077 && cpack --preset default)
 cpack --preset windows
 lintian --fail-on error build/default/kytcube_*_amd64.deb
 # lintian only warns about folders and files with unusual modes.

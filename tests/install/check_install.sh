@@ -9,16 +9,15 @@
 set -euo pipefail
 build_dir=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-install.XXXXXX")
+top=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-install.XXXXXX")
+prefix=$top/usr
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-install-check.XXXXXX")
-trap 'rm -rf "$prefix" "$work"' EXIT
+trap 'rm -rf "$top" "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 icon_sizes="16 22 24 32 48 64 128 256"
 expected=$(
@@ -33,9 +32,28 @@ expected=$(
     echo share/doc/kytcube/changelog.gz
   } | sort
 )
-installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
-[[ $installed == "$expected" ]] ||
-  fail "installed files differ from the expected ones:$(diff <(echo "$expected") <(echo "$installed") | grep '^[<>]')"
+
+# Folders as any user may enter them, programs as any user may run them,
+# everything else readable by all and written only by its owner, whatever
+# the umask of the one who installs: one that takes too much (077), one
+# that lets the group write (002), and the usual one, installed last, into
+# a prefix that is not there yet, as a package's staging is.
+for mask in 077 002 022; do
+  rm -rf "$prefix"
+  (umask $mask && cmake --install "$build_dir" --prefix "$prefix" >/dev/null)
+  installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+  [[ $installed == "$expected" ]] || fail "under umask $mask, installed files differ from the expected ones:$(
+    diff <(echo "$expected") <(echo "$installed") | grep '^[<>]')"
+  wrong_modes=$(cd "$top" && find . -mindepth 1 \( -type d -o -path './usr/bin/*' \) ! -perm 755 -printf '%m %P\n'
+    find . -type f ! -path './usr/bin/*' ! -perm 644 -printf '%m %P\n')
+  [[ -z $wrong_modes ]] || fail "under umask $mask, installed with the wrong modes:"$'\n'"$wrong_modes"
+done
+
+# A folder that was there before keeps its mode, as a group's shared
+# /usr/local/share does.
+rm -rf "$prefix" && mkdir -p "$prefix/share" && chmod 2775 "$prefix/share"
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+[[ $(stat -c %a "$prefix/share") == 2775 ]] || fail "the install changed the mode of a folder that was there"
 
 [[ -x $prefix/bin/kytcube && -x $prefix/bin/kytcube-render ]] || fail "the programs are not executable"
 desktop-file-validate "$prefix/share/applications/kytcube.desktop" || fail "the desktop entry is not valid"
@@ -45,11 +63,6 @@ desktop-file-validate "$prefix/share/applications/kytcube.desktop" || fail "the 
 grep -qx 'StartupWMClass=kytcube' "$prefix/share/applications/kytcube.desktop" ||
   fail "the desktop entry's StartupWMClass is not the window's instance name, kytcube"
 
-# Folders as any user may enter them, programs as any user may run them,
-# everything else readable by all and written only by its owner.
-wrong_modes=$(cd "$prefix" && find . -mindepth 1 \( -type d -o -path './bin/*' \) ! -perm 755 -printf '%m %P\n'
-  find . -type f ! -path './bin/*' ! -perm 644 -printf '%m %P\n')
-[[ -z $wrong_modes ]] || fail "installed with the wrong modes:"$'\n'"$wrong_modes"
 
 # Each icon is the 300 x 300 square around the cube in the picture of the
 # README (frame 30, the cursor at 200,80, scale 3), scaled to its size: the

@@ -7,12 +7,17 @@
  *   KYTCUBE_FAULT_LINK=N         link fails with errno N: 1 (EPERM) is a file
  *                                system without hard links, 28 (ENOSPC) one
  *                                out of inodes
- *   KYTCUBE_FAULT_RENAME_TO=NAME the first rename or swap onto a file named
- *                                NAME fails with EBUSY, as onto a mount point
+ *   KYTCUBE_FAULT_RENAME_TO=NAME the first rename, swap or link onto a file
+ *                                named NAME fails with EBUSY, as onto a mount
+ *                                point (a link is how a file is moved onto a
+ *                                name only while it is free)
  *   KYTCUBE_FAULT_HOLD=PATH      that failure first creates PATH.held, then
  *                                waits (at most a minute) for PATH to exist,
  *                                so that a test can act before the run undoes
  *                                itself
+ *   KYTCUBE_FAULT_HOLD_ONLY=1    with HOLD, the move is only held, and then
+ *                                made as the system makes it, so that a test
+ *                                can change the file system under it
  *   KYTCUBE_FAULT_ONCE=PATH      the failure happens only while PATH does not
  *                                exist, and creates it
  *
@@ -73,6 +78,7 @@ static int FailsOnto(const char* to) {
     held[length] = '\0';
     CreateFile(held);
     for (int wait = 0; wait < 60000 && !FileExists(hold); ++wait) usleep(1000);
+    if (getenv("KYTCUBE_FAULT_HOLD_ONLY") != 0) return 0;
   }
   return 1;
 }
@@ -103,6 +109,7 @@ int link(const char* from, const char* to) {
   static int (*real)(const char*, const char*) = 0;
   const char* failure = getenv("KYTCUBE_FAULT_LINK");
   if (failure != 0) return Fail(atoi(failure));
+  if (FailsOnto(to)) return Fail(ERRNO_EBUSY);
   if (real == 0) real = (int (*)(const char*, const char*))dlsym(NEXT_LIBRARY, "link");
   return real(from, to);
 }

@@ -3,7 +3,9 @@
 // and the staging is private.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +122,17 @@ TEST_F(RenderFilesTest, ALinkToAFileStaysALink) {
   EXPECT_EQ(ListFolder(work_), (std::vector<std::string>{"link.raw", "real"}));
   EXPECT_EQ(ListFolder(WorkPath("real")), std::vector<std::string>{"frame.raw"});
 
+  // A relative link is read from its own folder: a file of the same name in
+  // the current folder is a decoy, and stays as it was.
+  std::filesystem::create_symlink("frame.raw", WorkPath("real/link.raw"));
+  WriteWholeFile(WorkPath("frame.raw"), "decoy");
+  ASSERT_EQ(Render({"--frame", "2", "--format", "raw", "--out", "real/link.raw"}).exitStatus, 0);
+  EXPECT_TRUE(WorkFile("real/frame.raw") == RawFrame("2"));
+  EXPECT_EQ(WorkFile("frame.raw"), "decoy");
+  EXPECT_TRUE(std::filesystem::is_symlink(WorkPath("real/link.raw")));
+  std::filesystem::remove(WorkPath("real/link.raw"));
+  std::filesystem::remove(WorkPath("frame.raw"));
+
   std::filesystem::create_symlink("real/missing", WorkPath("dangling.raw"));
   const ProcessResult dangling = Render({"--format", "raw", "--out", "dangling.raw"});
   EXPECT_EQ(dangling.exitStatus, 2);
@@ -215,6 +230,103 @@ TEST_F(RenderFilesTest, AStopSignalUndoesTheRun) {
     ExpectOneMessageLine(result);
     EXPECT_EQ(WorkFile("f1.txt"), "OLD");
     EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"f1.txt"});
+  }
+}
+
+// A FIFO that no one reads blocks the run in its open. A stop signal ends
+// that wait (the handlers do not restart the call): the run exits soon,
+// with 128 + the signal, having written nothing.
+TEST_F(RenderFilesTest, AStopSignalEndsARunBlockedOpeningAFifo) {
+  ASSERT_EQ(mkfifo(WorkPath("pipe").c_str(), 0600), 0);
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const StartedProgram program =
+        StartProgram({KYTCUBE_RENDER_PATH, "--format", "raw", "--out", "pipe"}, work_, capture_, false);
+    ASSERT_GT(program.pid, 0);
+    // Once it is in the open: the system call it waits in is the first
+    // number of /proc/PID/syscall.
+    const std::string syscallFile = "/proc/" + std::to_string(program.pid) + "/syscall";
+    const std::string openat = std::to_string(SYS_openat) + " ";
+    bool blocked = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !blocked && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+      blocked = ReadWholeFile(syscallFile).rfind(openat, 0) == 0;
+    }
+    EXPECT_TRUE(blocked) << "the run never waited in its open";
+    kill(program.pid, signal);
+    // A bound, not a timing: a run that ignores the signal never ends.
+    siginfo_t exited = {};
+    bool ended = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !ended && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+      ended = waitid(P_PID, program.pid, &exited, WEXITED | WNOHANG | WNOWAIT) == 0 && exited.si_pid == program.pid;
+    }
+    EXPECT_TRUE(ended) << "the signal did not end the run";
+    if (!ended) kill(program.pid, SIGKILL);
+    const ProcessResult result = WaitForProgram(program);
+    if (!ended) continue;
+    EXPECT_EQ(result.exitStatus, 128 + signal);
+    ExpectOneMessageLine(result);
+    EXPECT_NE(result.err.find("stopped by signal " + std::to_string(signal)), std::string::npos) << result.err;
+    EXPECT_EQ(ListFolder(work_), std::vector<std::string>{"pipe"});
+  }
+}
+
+// A run killed outright leaves its staging folder. The next run in that
+// folder removes it where it holds only files that never replaced
+// anything, and otherwise says where it is and what it holds; either way
+// in one line, and succeeds.
+TEST_F(RenderFilesTest, TheNextRunTellsOfAKilledRunsFolder) {
+  struct KilledCase {
+    const char* what;
+    std::string script;
+    const char* shown;
+    std::regex told;
+  };
+  const std::string secondRun = "\"$R\" --format raw --out other.raw; status=$?\n";
+  const KilledCase kCases[] = {
+      {"killed while drawing",
+       "\"$R\" --count 50000 --format vertices --out f%d.txt & pid=$!\n"
+       "for i in $(seq 2000); do [[ $(ls -A .kytcube-render-* 2>/dev/null | wc -l) -ge 5 ]] && break; sleep 0.01; "
+       "done\nkill -KILL $pid; { wait $pid; } 2>/dev/null\n" +
+           secondRun + "ls -A; exit $status",
+       "other.raw\n",
+       std::regex("kytcube-render: removed 1 staging folder in '\\.' left by killed runs, which held only files "
+                  "never put in place\n")},
+      {"killed at its 10th target of 20",
+       "for i in $(seq 20); do echo old >f$i.txt; done\n"
+       "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_RENAME_TO=f10.txt KYTCUBE_FAULT_HOLD=../go \\\n"
+       "  \"$R\" --count 20 --format vertices --out f%d.txt & pid=$!\n"
+       "for i in $(seq 6000); do [[ -e ../go.held ]] && break; sleep 0.01; done\n"
+       "kill -KILL $pid; { wait $pid; } 2>/dev/null\n" +
+           secondRun +
+           "for i in $(seq 20); do [[ $(head -c 1 f$i.txt) == '#' ]] && echo -n N || echo -n O; done; echo\n"
+           "ls -A | grep -c '^\\.kytcube-render-'; exit $status",
+       "NNNNNNNNNOOOOOOOOOOO\n1\n",
+       std::regex("kytcube-render: '\\./\\.kytcube-render-[^']+' was left by a run killed while it put its files in "
+                  "place; it holds 9 old contents of targets \\(\\.old\\) and 11 files of new content \\(\\.new\\), "
+                  "which can be moved back by hand\n")},
+      {"a link planted under a killed run's folder's name is not followed",
+       "mkdir ../victim && echo precious >../victim/keep.new\n"
+       "\"$R\" --count 50000 --format vertices --out f%d.txt & pid=$!\n"
+       "for i in $(seq 2000); do [[ $(ls -A .kytcube-render-* 2>/dev/null | wc -l) -ge 5 ]] && break; sleep 0.01; "
+       "done\nkill -KILL $pid; { wait $pid; } 2>/dev/null\n"
+       "folder=$(echo .kytcube-render-*) && rm -r \"$folder\" && ln -s ../victim \"$folder\"\n" +
+           secondRun + "cat ../victim/keep.new; ls -A | wc -l; exit $status",
+       "precious\n2\n", std::regex("")},
+  };
+  for (const KilledCase& killed : kCases) {
+    SCOPED_TRACE(killed.what);
+    std::filesystem::remove_all(WorkPath("inside"));
+    std::filesystem::remove_all(WorkPath("victim"));
+    std::filesystem::remove(WorkPath("go.held"));
+    std::filesystem::create_directory(WorkPath("inside"));
+    const ProcessResult result = RunRenderScript(killed.script, WorkPath("inside"), capture_);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, killed.shown);
+    EXPECT_TRUE(std::regex_match(result.err, killed.told)) << result.err;
   }
 }
 
@@ -331,65 +443,162 @@ TEST_F(RenderFilesTest, AMountedTargetFailsTheRunAndTheOthersAreTakenBack) {
   EXPECT_NE(result.err.find("cannot write 't3.txt' (Device or resource busy)\n"), std::string::npos) << result.err;
 }
 
+// File systems without Unix modes, as on a USB stick, refuse the staged
+// file's chmod: each run there writes new files and replaces them, and
+// leaves nothing beside them. The kernel's driver where the machine has
+// one, else the FUSE one; in a mount namespace of its own, as above.
+TEST_F(RenderFilesTest, FileSystemsWithoutModesAreWrittenTo) {
+  if (RunProgram({"unshare", "-m", "--propagation", "private", "true"}, work_, capture_).exitStatus != 0) {
+    GTEST_SKIP() << "a mount namespace of its own needs root (unshare -m failed)";
+  }
+  struct ModelessCase {
+    const char* what;
+    const char* make;    // the image, disk.img
+    const char* mounts;  // commands tried in turn until one mounts it on disk
+  };
+  const ModelessCase kCases[] = {
+      {"FAT", "mkfs.vfat disk.img",
+       "mount -o loop -t vfat disk.img disk 2>/dev/null || { fusefat -o rw+ disk.img disk &>/dev/null && sleep 0.5; }"},
+      {"exFAT", "mkfs.exfat disk.img",
+       "mount -o loop -t exfat disk.img disk 2>/dev/null || mount -o loop -t exfat-fuse disk.img disk"},
+  };
+  std::string expected;
+  for (const char* frame : {"1", "2", "3"}) expected += RenderToOutput({"--frame", frame, "--format", "vertices"});
+  for (const ModelessCase& modeless : kCases) {
+    SCOPED_TRACE(modeless.what);
+    const std::string folder = MakeWorkDirectory("kytcube-render-modeless");
+    ASSERT_FALSE(folder.empty());
+    const ProcessResult result = RunRenderScript(
+        std::string("truncate -s 32M disk.img && ") + modeless.make + " >/dev/null && mkdir disk || exit 99\n" +
+            "exec unshare -m --propagation private bash -c '\n" + "  " + modeless.mounts + " || exit 77\n" +
+            "  \"$0\" --count 3 --format vertices --out disk/f%d.txt || exit\n"
+            "  \"$0\" --count 3 --format vertices --out disk/f%d.txt; status=$?\n"
+            "  cat disk/f1.txt disk/f2.txt disk/f3.txt; ls -A disk; umount disk; exit $status' \"$R\"",
+        folder, capture_);
+    RemoveWorkDirectory(folder);
+    if (result.exitStatus == 77) {
+      std::cout << "[  SKIPPED ] " << modeless.what << ": neither driver mounts it here\n";
+      continue;
+    }
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out == expected + "f1.txt\nf2.txt\nf3.txt\n") << result.out.size() << " bytes";
+  }
+}
+
+// The file system turns read-only while the run puts its files in place (it
+// is held at its 8th target meanwhile): nothing can be put back, and the
+// run says which targets are new, which as they were, and where each new
+// one's old content is kept. On an ext4 image in a mount namespace of its
+// own.
+TEST_F(RenderFilesTest, AnUndoThatCannotPutBackSaysWhatIsWhere) {
+  if (RunProgram({"unshare", "-m", "--propagation", "private", "true"}, work_, capture_).exitStatus != 0) {
+    GTEST_SKIP() << "a mount namespace of its own needs root (unshare -m failed)";
+  }
+  const ProcessResult result = RunRenderScript(
+      "truncate -s 64M disk.img && mkfs.ext4 -q -F disk.img && mkdir disk || exit 99\n"
+      "exec unshare -m --propagation private bash -c '\n"
+      "  mount -o loop disk.img disk || exit 77\n"
+      "  cd disk && for i in $(seq -f %02g 20); do echo old $i >f$i.ppm; done\n"
+      "  LD_PRELOAD=$1 KYTCUBE_FAULT_RENAME_TO=f08.ppm KYTCUBE_FAULT_HOLD=../go KYTCUBE_FAULT_HOLD_ONLY=1 \\\n"
+      "    \"$0\" --count 20 --format ppm --out f%02d.ppm & pid=$!\n"
+      "  for i in $(seq 6000); do [[ -e ../go.held ]] && break; sleep 0.01; done\n"
+      "  mount -o remount,ro \"$PWD\"; touch ../go; wait $pid; status=$?\n"
+      "  for f in f*.ppm; do [[ $(head -c 2 $f) == P6 ]] && echo -n N || echo -n O; done; echo\n"
+      "  cat .kytcube-render-*/*.old; cd .. && umount disk; exit $status' \"$R\" \"$FAULTS\"",
+      work_, capture_);
+  if (result.exitStatus == 77) GTEST_SKIP() << "this machine allows no loop mount";
+  EXPECT_EQ(result.exitStatus, 2) << result.err;
+  EXPECT_EQ(result.out, "NNNNNNNOOOOOOOOOOOOO\nold 01\nold 02\nold 03\nold 04\nold 05\nold 06\nold 07\n");
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = result.err.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(result.err.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 8u) << result.err;
+  EXPECT_NE(lines[0].find("cannot write 'f08.ppm' (Read-only file system)"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("'f07.ppm', 'f06.ppm' and 5 more could not be put back (Read-only file system); the "
+                          "other 13 targets are as they were"),
+            std::string::npos)
+      << lines[0];
+  for (int i = 1; i <= 7; ++i) {
+    const std::string target = "f0" + std::to_string(8 - i) + ".ppm";
+    EXPECT_EQ(lines[i].rfind("kytcube-render: '" + target + "' is this run's new file; its old content is in './", 0),
+              0u)
+        << lines[i];
+    EXPECT_NE(lines[i].find("/" + std::to_string(7 - i) + "-" + target + ".old' (Read-only file system)"),
+              std::string::npos)
+        << lines[i];
+  }
+}
+
 // Two runs write the same targets; B fails at its last target, A succeeds.
 // Whichever order their steps take, every target ends with A's file: B's
 // undo takes back only the files that are still its own. First B is held
 // between its failure and its undo while A runs whole, then both run free;
-// each over old files and over none.
+// each over old files and over none. Held, also without the one-step swap,
+// as on Windows, in Node and on file systems that lack it; free, only with
+// it, since without it another run's rename may land between the link that
+// keeps a target aside and the rename that replaces it.
 TEST_F(RenderFilesTest, AFailedRunNeverUndoesAConcurrentRunThatSucceeded) {
   constexpr int kTargets = 400;
   const std::string count = std::to_string(kTargets);
-  const std::string runA = "exec \"$R\" --count " + count + " --format vertices --out 't%d.txt'";
+  const auto runA = [&count](const std::string& noSwap) {
+    return noSwap + "exec \"$R\" --count " + count + " --format vertices --out 't%d.txt'";
+  };
   // B has one target more, its last, where it fails; with a hold it waits
   // there until the file `hold` exists.
   const std::string last = std::to_string(kTargets + 1);
-  const auto runB = [&last](const std::string& hold) {
-    return "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_RENAME_TO=t" + last + ".txt " +
+  const auto runB = [&last](const std::string& noSwap, const std::string& hold) {
+    return noSwap + "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_RENAME_TO=t" + last + ".txt " +
            (hold.empty() ? std::string() : "KYTCUBE_FAULT_HOLD='" + hold + "' ") + "exec \"$R\" --count " + last +
            " --mouse 0,0 --format vertices --out 't%d.txt'";
   };
   const std::string expected = MakeWorkDirectory("kytcube-render-expected");
   const std::string captureB = MakeWorkDirectory("kytcube-render-test");
-  ASSERT_EQ(RunRenderScript(runA, expected, capture_).exitStatus, 0);
+  ASSERT_EQ(RunRenderScript(runA(""), expected, capture_).exitStatus, 0);
 
-  for (const bool held : {true, false}) {
-    for (const bool existing : {true, false}) {
-      SCOPED_TRACE(std::string(held ? "B held before its undo" : "both free") +
-                   (existing ? ", over old files" : ", new files"));
-      for (int i = 1; i <= kTargets; ++i) {
-        const std::string name = WorkPath("t" + std::to_string(i) + ".txt");
-        if (existing) {
-          WriteWholeFile(name, "OLD");
-        } else {
-          std::filesystem::remove(name);
+  for (const bool swap : {true, false}) {
+    for (const bool held : {true, false}) {
+      for (const bool existing : {true, false}) {
+        if (!swap && !held) continue;
+        SCOPED_TRACE(std::string(swap ? "with the swap, " : "without the swap, ") +
+                     (held ? "B held before its undo" : "both free") + (existing ? ", over old files" : ", new files"));
+        const std::string noSwap = swap ? "" : "export LD_PRELOAD=$FAULTS KYTCUBE_FAULT_NO_EXCHANGE=1; ";
+        for (int i = 1; i <= kTargets; ++i) {
+          const std::string name = WorkPath("t" + std::to_string(i) + ".txt");
+          if (existing) {
+            WriteWholeFile(name, "OLD");
+          } else {
+            std::filesystem::remove(name);
+          }
         }
-      }
-      const std::string hold = captureB + "/go";
-      const StartedProgram b = StartRenderScript(runB(held ? hold : ""), work_, captureB);
-      if (held) {
-        for (int wait = 0; wait < 60000 && !std::filesystem::exists(hold + ".held"); ++wait) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::string hold = captureB + "/go";
+        const StartedProgram b = StartRenderScript(runB(noSwap, held ? hold : ""), work_, captureB);
+        if (held) {
+          for (int wait = 0; wait < 60000 && !std::filesystem::exists(hold + ".held"); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
         }
+        const ProcessResult a = RunRenderScript(runA(noSwap), work_, capture_);
+        if (held) WriteWholeFile(hold, "");
+        const ProcessResult failed = WaitForProgram(b);
+        std::filesystem::remove(hold);
+        std::filesystem::remove(hold + ".held");
+        EXPECT_EQ(a.exitStatus, 0) << a.err;
+        EXPECT_EQ(failed.exitStatus, 2);
+        ExpectOneMessageLine(failed);
+        EXPECT_NE(failed.err.find("(Device or resource busy)"), std::string::npos) << failed.err;
+        if (held) {
+          EXPECT_NE(failed.err.find("more were left as another writer changed them"), std::string::npos) << failed.err;
+        }
+        int stale = 0;
+        for (int i = 1; i <= kTargets; ++i) {
+          const std::string name = "t" + std::to_string(i) + ".txt";
+          if (WorkFile(name) != ReadWholeFile(expected + "/" + name)) ++stale;
+        }
+        EXPECT_EQ(stale, 0) << "targets without A's file";
+        EXPECT_EQ(ListFolder(work_).size(), static_cast<size_t>(kTargets));
       }
-      const ProcessResult a = RunRenderScript(runA, work_, capture_);
-      if (held) WriteWholeFile(hold, "");
-      const ProcessResult failed = WaitForProgram(b);
-      std::filesystem::remove(hold);
-      std::filesystem::remove(hold + ".held");
-      EXPECT_EQ(a.exitStatus, 0) << a.err;
-      EXPECT_EQ(failed.exitStatus, 2);
-      ExpectOneMessageLine(failed);
-      EXPECT_NE(failed.err.find("(Device or resource busy)"), std::string::npos) << failed.err;
-      if (held) {
-        EXPECT_NE(failed.err.find("more were left as another writer changed them"), std::string::npos) << failed.err;
-      }
-      int stale = 0;
-      for (int i = 1; i <= kTargets; ++i) {
-        const std::string name = "t" + std::to_string(i) + ".txt";
-        if (WorkFile(name) != ReadWholeFile(expected + "/" + name)) ++stale;
-      }
-      EXPECT_EQ(stale, 0) << "targets without A's file";
-      EXPECT_EQ(ListFolder(work_).size(), static_cast<size_t>(kTargets));
     }
   }
   RemoveWorkDirectory(expected);

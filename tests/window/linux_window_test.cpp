@@ -230,27 +230,38 @@ static std::string ProbeCount(const std::string& counts, const std::string& key)
 // X server beyond what the GL driver asks, and nothing from the heap, but
 // for the pointer read again each tenth of a second (a warp makes no event):
 // the key state and the pointer's movements come from events. Counted by the
-// frame probe of the benchmarks, preloaded into the program, over 2 x 60
+// frame probe of the benchmarks, preloaded into the program, over 2 x 150
 // frames; the probe's own clock bounds the reads, one per 100 ms and one
-// more for the stretch's start.
+// more for the stretch's start. Nor fewer: the oldest pointer a frame is
+// drawn for is 100 ms old by design, and a frame that comes later than
+// that reads it afresh, so there is a read for at least every other frame
+// or 200 ms, whichever is less. The bounds leave room for a loaded machine
+// that stalls the program, and still tell a pointer read once a second,
+// which over a stretch longer than that second frames draw 1000 ms old.
 TEST_F(LinuxWindowTest, SteadyFramesAskTheServerOnlyForThePointerEachTenthOfASecond) {
 #ifndef KYTCUBE_FRAME_PROBE_PATH
   GTEST_SKIP() << "needs the benchmarks' frame probe, which this build does not make";
 #else
+  constexpr int kFrames = 150;
   const std::string countsPath = workDirectory + "/probe-counts";
   const std::vector<std::string> environment = EnvironmentWith(
       {"DISPLAY=" + screen.name, "LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=0", "LD_PRELOAD=" KYTCUBE_FRAME_PROBE_PATH,
-       "KYTCUBE_PROBE_OUT=" + countsPath, "KYTCUBE_PROBE_FRAMES=60"});
+       "KYTCUBE_PROBE_OUT=" + countsPath, "KYTCUBE_PROBE_FRAMES=" + std::to_string(kFrames)});
   ASSERT_NO_FATAL_FAILURE(ProgramWindowTest::StartProgramWithWindow({LinuxProgramPath()}, environment, 1024, 768));
   ASSERT_TRUE(ExpectFrame(3).matched);
   kill(program.pid, SIGUSR1);
-  ASSERT_TRUE(WaitForExit(program, DeadlineIn(kFrameMatchMilliseconds))) << "the probe did not end the program";
+  ASSERT_TRUE(WaitForExit(program, DeadlineIn(kFrameMatchMilliseconds * 4))) << "the probe did not end the program";
   const std::string counts = ReadWholeFile(countsPath);
   std::printf("%s", counts.c_str());
   EXPECT_EQ(ProbeCount(counts, "other_round_trips"), "0") << counts;
   EXPECT_EQ(ProbeCount(counts, "other_allocations"), "0") << counts;
   const double seconds = std::atof(ProbeCount(counts, "seconds").c_str());
-  EXPECT_LE(std::atof(ProbeCount(counts, "pointer_queries").c_str()), seconds * 10 + 1) << counts;
+  const double queries = std::atof(ProbeCount(counts, "pointer_queries").c_str());
+  EXPECT_LE(queries, seconds * 10 + 1) << counts;
+  EXPECT_GE(queries, std::min(2.0 * kFrames, seconds * 10) / 2 - 1) << counts;
+  const double oldestPointer = std::atof(ProbeCount(counts, "pointer_age_max_ms").c_str());
+  EXPECT_GE(oldestPointer, 0) << counts;
+  EXPECT_LE(oldestPointer, 500) << counts;
 #endif
 }
 

@@ -19,4 +19,11 @@ std::string QuoteForMessage(const std::string& text) {
   return quoted + "'";
 }
 
-void ReportError(const std::string& message) { std::fprintf(stderr, "kytcube-render: %s\n", message.c_str()); }
+void ReportError(const std::string& message) {
+  for (size_t start = 0; start <= message.size();) {
+    size_t end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    std::fprintf(stderr, "kytcube-render: %s\n", message.substr(start, end - start).c_str());
+    start = end + 1;
+  }
+}

@@ -12,5 +12,6 @@ std::string QuoteForMessage(const std::string& text);
 // C library's text, or on Windows the system's own for the failed call.
 std::string ErrorText(int errorNumber);
 
-// Prints "kytcube-render: <message>" and a line end on standard error.
+// Prints "kytcube-render: <message>" and a line end on standard error, for
+// each line of a message of several.
 void ReportError(const std::string& message);

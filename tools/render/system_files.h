@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // What an output path leads to, seen through symbolic links.
 enum class TargetKind {
@@ -39,9 +40,18 @@ OutputTarget InspectTarget(const std::string& path);
 std::string FolderOf(const std::string& path);
 
 // A new folder inside `parent` that only this user can enter, for the files
-// staged beside their targets there. False when it cannot be made.
+// staged beside their targets there. False when it cannot be made. Its
+// name starts with ".kytcube-render-" and tells the run that made it.
 bool MakeStagingFolder(const std::string& parent, std::string& folder);
 bool RemoveFolder(const std::string& folder);
+
+// Whether `name`, in the folder `parent`, is a staging folder of this user
+// made by a run of this host whose process is gone: left by a run that was
+// killed. False when that is not certain.
+bool IsStagingFolderOfGoneRun(const std::string& parent, const std::string& name);
+
+// The names in `folder`, without "." and "..". False when it cannot be read.
+bool ListFolderNames(const std::string& folder, std::vector<std::string>& names);
 
 // A new file, readable and writable by this user alone; fails when anything
 // at all already has the name. `newFileMode` receives the permissions that
@@ -57,6 +67,20 @@ std::FILE* OpenStream(const std::string& path);
 std::FILE* OpenDescriptorStream(int descriptor);
 
 bool SetFileMode(const std::string& path, uint32_t mode);
+
+// A staged file goes on to the disk before it replaces anything, so that a
+// power cut after the swap finds it whole: StartFlushToDisk when the file
+// is complete, and FinishFlushToDisk for each staging folder before the
+// first swap, which waits until every file there is on the disk. Where the
+// system can, the first only starts the writing and the second waits once
+// for all of the folder's files, as a wait for each file alone costs one
+// turn of the disk a file. Both are true where the system offers no such
+// wait for the file or the folder.
+bool StartFlushToDisk(std::FILE* file);
+bool FinishFlushToDisk(const std::string& stagingFolder);
+
+// The same for the names in `folder`: the renames that put files there.
+bool FlushFolderToDisk(const std::string& folder);
 
 // Removes a file, also one marked read-only.
 bool RemoveFile(const std::string& path);

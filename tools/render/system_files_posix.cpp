@@ -1,7 +1,9 @@
 // The renderer's file and signal operations on POSIX systems.
 #include "tools/render/system_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,9 +113,66 @@ OutputTarget InspectTarget(const std::string& path) {
   }
 }
 
+constexpr char kStagingPrefix[] = ".kytcube-render-";
+
+// The host's name as it goes into a file name: letters, digits and dots
+// kept, anything else "_", at most 64 characters.
+static std::string HostNameForFiles() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "";
+  std::string host;
+  for (const char* c = name; *c != '\0' && host.size() < 64; ++c) {
+    const bool kept = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '.';
+    host += kept ? *c : '_';
+  }
+  return host;
+}
+
+// ".kytcube-render-HOST-PID-XXXXXX": the host and the process, so that a
+// later run can tell a folder whose run is gone; the last part is
+// mkdtemp's, which makes the name one no one else has.
 bool MakeStagingFolder(const std::string& parent, std::string& folder) {
-  folder = parent + (parent == "/" ? "" : "/") + ".kytcube-render-XXXXXX";
+  folder = parent + (parent == "/" ? "" : "/") + kStagingPrefix + HostNameForFiles() + "-" + std::to_string(getpid()) +
+           "-XXXXXX";
   return mkdtemp(folder.data()) != nullptr;
+}
+
+// The name is read from its end, as the host's name may hold dashes: six
+// characters of mkdtemp's, the process id, the host. A process id in use
+// again by another program keeps the folder as it is. Only a real folder
+// of this user's counts: another user could plant a link of that name to
+// a folder of files that are not staged files at all.
+bool IsStagingFolderOfGoneRun(const std::string& parent, const std::string& name) {
+  const size_t prefix = sizeof kStagingPrefix - 1;
+  if (name.compare(0, prefix, kStagingPrefix) != 0 || name.size() < prefix + 10) return false;
+  const size_t pidEnd = name.size() - 7;
+  const size_t pidStart = name.rfind('-', pidEnd - 1);
+  if (name[pidEnd] != '-' || pidStart == std::string::npos || pidStart < prefix || pidEnd - pidStart < 2 ||
+      pidEnd - pidStart > 11) {
+    return false;
+  }
+  const std::string pid = name.substr(pidStart + 1, pidEnd - pidStart - 1);
+  if (pid.find_first_not_of("0123456789") != std::string::npos || pid[0] == '0') return false;
+  if (name.substr(prefix, pidStart - prefix) != HostNameForFiles()) return false;
+  const long process = std::strtol(pid.c_str(), nullptr, 10);
+  if (process <= 0 || process == getpid() || process > 0x7fffffff) return false;
+  struct stat facts;
+  if (lstat((parent + "/" + name).c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) || facts.st_uid != geteuid()) {
+    return false;
+  }
+  return kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+}
+
+bool ListFolderNames(const std::string& folder, std::vector<std::string>& names) {
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) return false;
+  names.clear();
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(listing);
+  return true;
 }
 
 bool RemoveFolder(const std::string& folder) { return rmdir(folder.c_str()) == 0; }
@@ -126,13 +185,22 @@ static std::FILE* OpenDescriptor(const std::string& path, int flags, mode_t mode
   return file;
 }
 
+// A file system without Unix modes, such as FAT or exFAT, refuses to change
+// one: the kernel's with EPERM, one in FUSE without the call with ENOSYS,
+// others with EOPNOTSUPP. A file system that has modes never refuses the
+// file's owner, and the staged files are this run's own.
+static bool HasNoModes(int errorNumber) {
+  return errorNumber == EPERM || errorNumber == ENOSYS || errorNumber == EOPNOTSUPP;
+}
+
 // Created with the usual 0666, so that the umask shows in the mode it gets
 // (reading the umask itself is not reliable everywhere this builds), then
-// made 0600 at once. The folder it is in is private all the while.
+// made 0600 at once. The folder it is in is private all the while, and
+// keeps it so where the file system has no modes to make it private.
 std::FILE* CreateStagedFile(const std::string& path, uint32_t& newFileMode) {
   std::FILE* file = OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   struct stat facts;
-  if (file == nullptr || fstat(fileno(file), &facts) != 0 || fchmod(fileno(file), 0600) != 0) {
+  if (file == nullptr || fstat(fileno(file), &facts) != 0 || (fchmod(fileno(file), 0600) != 0 && !HasNoModes(errno))) {
     if (file != nullptr) std::fclose(file);
     return nullptr;
   }
@@ -150,7 +218,9 @@ std::FILE* OpenDescriptorStream(int descriptor) {
   return file;
 }
 
-bool SetFileMode(const std::string& path, uint32_t mode) { return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0; }
+bool SetFileMode(const std::string& path, uint32_t mode) {
+  return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || HasNoModes(errno);
+}
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 

@@ -369,3 +369,28 @@ void CatchStopSignals() {
 }
 
 int StopSignal() { return stopSignal; }
+
+// What was written reaches the disk before the file is moved into place:
+// Windows has no call to wait for many files at once. A handle that cannot
+// be flushed, as some network shares' and RAM disks', says
+// ERROR_INVALID_FUNCTION: there is nothing to wait for.
+bool StartFlushToDisk(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (FlushFileBuffers(handle) != 0 || GetLastError() == ERROR_INVALID_FUNCTION) return true;
+  SetErrnoFromSystem();
+  return false;
+}
+
+// Each file was flushed alone as it was finished.
+bool FinishFlushToDisk(const std::string&) { return true; }
+
+// NTFS records a move in its journal together with the folder it changes;
+// Windows has no call to flush a folder's names alone.
+bool FlushFolderToDisk(const std::string&) { return true; }
+
+// Staging folders left by killed runs are not looked for on Windows yet:
+// its folders' names hold no host.
+bool IsStagingFolderOfGoneRun(const std::string&, const std::string&) { return false; }
+
+bool ListFolderNames(const std::string&, std::vector<std::string>&) { return false; }
