@@ -76,6 +76,15 @@ async function shownTouchKeys(demo) {
     })`);
 }
 
+// What the page shows as text, without the words for screen readers alone.
+const kShownText = `(() => {
+  const unseen = [...document.querySelectorAll('.for-screen-readers')];
+  for (const element of unseen) element.hidden = true;
+  const text = document.body.innerText;
+  for (const element of unseen) element.hidden = false;
+  return text;
+})()`;
+
 // A finger on a touch key leaves the cursor where it was.
 async function tapTouchKey(demo, text) {
   const key = (await shownTouchKeys(demo)).find((button) => button.text === text);
@@ -109,7 +118,7 @@ async function countCanvasesOpened(demo) {
       for (const change of changes) {
         for (const node of change.addedNodes) if (node.nodeName === 'CANVAS') ++window.canvasesOpened;
       }
-    }).observe(document.body, { childList: true });
+    }).observe(document.body, { childList: true, subtree: true });
   })()`);
 }
 
@@ -386,10 +395,10 @@ const cases = {
         if (scriptBytes) fs.writeFileSync(path.join(folder, 'kytcube.js'), scriptBytes);
         demo = await openDevicePage({
           webFolder: folder, width: 1280, height: 960, fromFile: true, beforeLoad,
-          ready: "document.body !== null && document.body.innerText.trim() !== ''",
+          ready: "document.getElementById('failed') !== null && !document.getElementById('failed').hidden",
         });
         await pause(300);
-        const text = (await page.evaluate(demo, 'document.body.innerText')).trim();
+        const text = (await page.evaluate(demo, kShownText)).trim();
         check(/^The demo could not start: \S/.test(text) && !text.includes('\n'),
           `${what}: the page says ${JSON.stringify(text)}, not one line that the demo could not start`);
       } finally {

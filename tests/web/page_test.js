@@ -209,8 +209,8 @@ const cases = {
       await page.evaluate(demo, `(() => {
         window.canvasesAdded = 0;
         new MutationObserver((changes) => {
-          for (const change of changes) window.canvasesAdded += change.addedNodes.length;
-        }).observe(document.body, { childList: true });
+          for (const change of changes) window.canvasesAdded += [...change.addedNodes].filter((node) => node.nodeName === 'CANVAS').length;
+        }).observe(document.body, { childList: true, subtree: true });
         window.madeContexts = [];
         const getContext = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (...args) {

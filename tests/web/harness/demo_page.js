@@ -217,7 +217,7 @@ async function openMessageBox(page) {
     const box = document.querySelector('dialog[open]');
     if (!box) return null;
     const ok = box.querySelector('button').getBoundingClientRect();
-    return { caption: box.querySelector('h1').textContent, text: box.querySelector('p').textContent,
+    return { caption: box.querySelector('h2').textContent, text: box.querySelector('p').textContent,
              button: { x: ok.left + ok.width / 2, y: ok.top + ok.height / 2 } };
   })()`);
 }
