@@ -94,6 +94,7 @@ EM_ASYNC_JS(void, WaitForNextDisplayFrame, (), {
     if (loading) loading.remove();
   }
   await new Promise(requestAnimationFrame);
+  Module.followRatioChange();
 });
 
 static GlContextRecord* FindContextRecord(HGLRC renderContext) {

@@ -9,7 +9,9 @@
 // when the browser zooms; either way k is chosen again, and the canvas's
 // buffer made again at the new size, before the next frame is drawn. A
 // resize alone is no such change in every browser, so the ratio is watched
-// as a media query that matches it alone.
+// as a media query that matches it alone; and, since a browser may change
+// it without telling the query's listeners (Chromium's emulated devices do),
+// looked at once a frame as well.
 //
 // The program reads the screen's size once, at start, so a page that changes
 // size (a phone turned) can leave the window outside the view. The view is
@@ -132,6 +134,7 @@ EM_JS(void, StartScreen, (int startWindowWidth, int startWindowHeight), {
   // A new k makes a new drawing buffer, and the program's viewport, kept in
   // buffer pixels, is made again from its window pixels.
   Module.arrangeScreen = () => {
+    Module.arrangedRatio = devicePixelRatio || 1;
     const before = Module.screenPixel;
     choosePixel();
     Module.view = {x : 0, y : 0};
@@ -149,6 +152,10 @@ EM_JS(void, StartScreen, (int startWindowWidth, int startWindowHeight), {
     }, {once : true});
   };
   followRatio();
+  Module.arrangedRatio = devicePixelRatio || 1;
+  Module.followRatioChange = () => {
+    if ((devicePixelRatio || 1) != Module.arrangedRatio) Module.arrangeScreen();
+  };
 });
 
 void StartPageScreen(int startWindowWidth, int startWindowHeight) { StartScreen(startWindowWidth, startWindowHeight); }

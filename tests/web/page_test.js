@@ -17,9 +17,12 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// Within a hundredth of a page pixel: the browser keeps a rectangle in
+// floats, and a place of a third of a page pixel is not one.
 function sameRect(actual, left, top, width, height) {
-  return actual && actual.left === left && actual.top === top && actual.right === left + width &&
-    actual.bottom === top + height;
+  const near = (a, b) => Math.abs(a - b) < 0.01;
+  return actual && near(actual.left, left) && near(actual.top, top) && near(actual.right, left + width) &&
+    near(actual.bottom, top + height);
 }
 
 async function expectCanvasAt(demo, rect, what) {
@@ -27,7 +30,7 @@ async function expectCanvasAt(demo, rect, what) {
   check(count === 1, `${what}: ${count} canvases in the page, expected 1`);
   check(sameRect(shown, rect.left, rect.top, rect.width, rect.height),
     `${what}: canvas at ${JSON.stringify(shown)}, expected ${JSON.stringify(rect)}`);
-  check(buffer.width === rect.width * demo.ratio && buffer.height === rect.height * demo.ratio,
+  check(buffer.width === Math.round(rect.width * demo.ratio) && buffer.height === Math.round(rect.height * demo.ratio),
     `${what}: drawing buffer ${buffer.width}x${buffer.height}, expected one pixel per device pixel`);
 }
 
@@ -53,6 +56,46 @@ function expectOnlyColoursOf(palette, image, what) {
 
 const everyEngine = page.engineNames;
 const chromiumOnly = ['chromium'];
+// The engines whose drivers change the ratio of a page already open.
+const ratioChangers = ['chromium', 'firefox'];
+
+// Frame columns to put the pointer on, spread over the window.
+const kEdgeColumns = [1, 97, 160, 233, 319];
+
+// The pointer on the left edge of each of the frame columns, on one row,
+// given in page pixels as the edge's device pixel divided by the ratio. The
+// browser keeps the place as a float, which for some columns falls just
+// below the edge: a page that loses that reads the column before, and the
+// frame shows it.
+async function pointersOnColumnEdges(demo, scale, columns) {
+  const { rect } = await page.canvasState(demo);
+  const block = scale * demo.pixel;
+  const left = Math.round(rect.left * demo.ratio);
+  const top = Math.round(rect.top * demo.ratio);
+  const y = (top + block * 100 + block / 2) / demo.ratio;
+  return columns.map((column) => [(left + block * column) / demo.ratio, y]);
+}
+
+// The canvas whole and crisp at the page's ratio and screen pixel: a drawing
+// buffer of one pixel per device pixel, no colour the frames lack, and the
+// core's frame, in blocks of scale x k device pixels, for the pointer on
+// each column's edge.
+async function expectCrispAndExact(demo, scale, what) {
+  const { rect, buffer } = await page.canvasState(demo);
+  const devices = (extent) => Math.round(extent * demo.ratio);
+  check(buffer.width === 320 * scale * demo.pixel && devices(rect.right - rect.left) === buffer.width &&
+    devices(rect.bottom - rect.top) === buffer.height,
+  `${what}: a drawing buffer of ${buffer.width}x${buffer.height} for a canvas of ` +
+    `${rect.right - rect.left}x${rect.bottom - rect.top} page pixels; expected ${320 * scale * demo.pixel} wide`);
+  for (const [x, y] of await pointersOnColumnEdges(demo, scale, kEdgeColumns)) {
+    await page.movePointer(demo, x, y);
+    await page.nextFrames(demo);
+    const at = `${what}, pointer at (${x.toFixed(3)}, ${y.toFixed(3)})`;
+    expectOnlyColoursOf(coloursOf(await page.framesFor(demo)), (await page.canvasScreenshot(demo)).image, at);
+    await page.expectCoresFrame(demo, scale, at);
+  }
+}
+
 
 // Each case with the engines it runs in; a case in none opens no page.
 const cases = {
@@ -174,23 +217,65 @@ const cases = {
   } },
 
   // At a ratio of 1.5 a screen pixel is one device pixel, the largest whole
-  // block at which the start window fits, so a frame pixel is 3 x 3 device
+  // number no greater than the ratio, so a frame pixel is 3 x 3 device
   // pixels; and nothing may be smoothed: every device pixel shows a colour
-  // that the core's frames have.
+  // that the core's frames have. The same on a page where the start window
+  // would fit at 2 x 2 (2100 x 1500 device pixels): rounded up, the ratio
+  // would leave F5's window larger than the view.
   'fractional-device-pixel-ratio': { engines: chromiumOnly, async run(target) {
-    const viewport = { width: 1000, height: 760 };
-    const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 1.5 });
+    for (const viewport of [{ width: 1000, height: 760 }, { width: 1400, height: 1000 }]) {
+      const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 1.5 });
+      const what = `${viewport.width}x${viewport.height} at 1.5`;
+      try {
+        await expectCanvasAt(demo, centredWindow(viewport, 3, 1.5, 1), `${what}, at start-up`);
+        await page.movePointer(demo, 300, 200);
+        await page.nextFrames(demo);
+        const palette = coloursOf(await page.framesFor(demo));
+        const { image } = await page.canvasScreenshot(demo);
+        check(image.width === 960 && image.height === 720, `${what}: screenshot ${image.width}x${image.height}, expected 960x720`);
+        expectOnlyColoursOf(palette, image, `${what}, pointer at (300, 200)`);
+        await page.expectCoresFrame(demo, 3, `${what}, pointer at (300, 200)`);
+        if (viewport.width < 1400) continue;
+        await page.holdKey(demo, 'F5');
+        await page.nextFrames(demo);
+        await expectCanvasAt(demo, centredWindow(viewport, 5, 1.5, 1), `${what}, after F5`);
+        await page.expectCoresFrame(demo, 5, `${what}, after F5`);
+      } finally {
+        await demo.close();
+      }
+    }
+  } },
+
+  // The ratio changed while the page keeps its size, as when its window is
+  // dragged from a laptop's screen to a denser monitor: 1, 1.5, 2, 1.25, 1.
+  'ratio-changes': { engines: ratioChangers, async run(target) {
+    const demo = await page.openDemoPage({ ...target, width: 1280, height: 960 });
     try {
-      await expectCanvasAt(demo, centredWindow(viewport, 3, 1.5, 1), 'at start-up');
-      await page.movePointer(demo, 300, 200);
-      await page.nextFrames(demo);
-      const palette = coloursOf(await page.framesFor(demo));
-      const { image } = await page.canvasScreenshot(demo);
-      check(image.width === 960 && image.height === 720, `screenshot ${image.width}x${image.height}, expected 960x720`);
-      expectOnlyColoursOf(palette, image, 'pointer at (300, 200)');
-      await page.expectCoresFrame(demo, 3, 'pointer at (300, 200)');
+      for (const ratio of [1.5, 2, 1.25, 1]) {
+        await page.changeViewport(demo, { width: 1280, height: 960, ratio });
+        await expectCrispAndExact(demo, 3, `at a ratio of ${ratio}, the size kept`);
+      }
     } finally {
       await demo.close();
+    }
+  } },
+
+  // The browser's zoom from 50 to 200 %: the ratio, and the page's size
+  // with it, as the window of 1280 x 960 device pixels gives them. Each is
+  // a page of its own: in Chromium the zoom is its emulated device's, in
+  // Firefox the ratio the profile starts it with, since it takes a
+  // pointer's place in fractions of a page pixel only at that ratio.
+  'zoom-levels': { engines: ratioChangers, async run(target) {
+    for (const zoom of [0.5, 0.67, 1.1, 1.2, 1.5, 1.7, 2]) {
+      const viewport = { width: Math.round(1280 / zoom), height: Math.round(960 / zoom), ratio: zoom };
+      const emulated = target.engine === 'chromium';
+      const demo = await page.openDemoPage({ ...target, ...viewport, ratio: emulated ? 1 : zoom });
+      try {
+        if (emulated) await page.changeViewport(demo, viewport);
+        await expectCrispAndExact(demo, 3, `zoomed to ${Math.round(zoom * 100)} %`);
+      } finally {
+        await demo.close();
+      }
     }
   } },
 

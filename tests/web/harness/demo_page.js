@@ -68,6 +68,7 @@ async function openDemoPage({
   try {
     if (prepare) await prepare(page);
     await loadPage(page);
+    await takeRatio(page, width, height);
   } catch (error) {
     await page.close();
     throw error;
@@ -112,9 +113,28 @@ async function nextFrames(page, count = 3) {
   await waitUntil(page, `(Module.framesShown || 0) >= ${target}`);
 }
 
+// The viewport at another size or device-pixel ratio, where the engine's
+// driver can change them (not WebKit's); waits until the page has them and
+// has drawn frames since.
+async function changeViewport(page, { width, height, ratio }) {
+  await page.driver.setViewport({ width, height, ratio });
+  await waitUntil(page, `innerWidth === ${width} && innerHeight === ${height} && ` +
+    `Math.abs(devicePixelRatio / ${ratio} - 1) < 0.02`);
+  await takeRatio(page, width, height);
+  await nextFrames(page);
+}
+
+// The ratio as the browser has it: Firefox keeps a whole number of its own
+// units to a device pixel, so that 0.67 is 60 / 90.
+async function takeRatio(page, width, height) {
+  page.ratio = await evaluate(page, 'devicePixelRatio');
+  page.pixel = screenPixel(width, height, page.ratio);
+}
+
+// A driver that cannot put the pointer at the very place says where it put
+// it.
 async function movePointer(page, x, y) {
-  page.pointer = { x, y };
-  await page.driver.movePointer(x, y);
+  page.pointer = (await page.driver.movePointer(x, y)) || { x, y };
 }
 
 const pressKey = (page, key) => page.driver.key('down', key);
@@ -171,11 +191,16 @@ async function canvasScreenshot(page) {
 }
 
 // The cursor the program reads for the pointer's place over the shown
-// canvas, which it maps in screen pixels.
+// canvas, which it maps in screen pixels. A pointer is on the device pixel
+// it is given at: the browser's float a little below that pixel's edge
+// still counts as on it.
+const kDevicePixelSlack = 1 / 16;
+
 async function programsCursor(page) {
   const { rect } = await canvasState(page);
   const toScreen = (value) => (value * page.ratio) / page.pixel;
-  const pointer = { x: Math.floor(toScreen(page.pointer.x)), y: Math.floor(toScreen(page.pointer.y)) };
+  const pointerToScreen = (value) => Math.floor((value * page.ratio + kDevicePixelSlack) / page.pixel);
+  const pointer = { x: pointerToScreen(page.pointer.x), y: pointerToScreen(page.pointer.y) };
   const screenRect = {
     left: Math.round(toScreen(rect.left)), right: Math.round(toScreen(rect.right)),
     top: Math.round(toScreen(rect.top)), bottom: Math.round(toScreen(rect.bottom)),
@@ -234,6 +259,6 @@ async function dismissMessageBox(page) {
 
 module.exports = {
   engineNames, engineMissing, consoleOfLastPage, screenPixel, openDemoPage, reloadDemoPage, consoleLines, evaluate,
-  waitUntil, nextFrames, movePointer, pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState,
+  waitUntil, nextFrames, changeViewport, movePointer, pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState,
   canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
 };
