@@ -14,7 +14,7 @@ const os = require('os');
 const path = require('path');
 const page = require('./harness/demo_page');
 const { kFrameWidth, kFrameHeight, centredWindow } = require('./harness/window_place');
-const { openDevicePage, setDevice, enableTouch, touch, tap } = require('./harness/device_page');
+const { openDevicePage, setDevice, enableTouch, touch, touchFingers, tap } = require('./harness/device_page');
 const { runCase } = require('./harness/run_case');
 
 const kFolderBudgetBytes = 150 * 1000;
@@ -242,6 +242,54 @@ const cases = {
       await touch(demo, 'touchEnd');
       await expectRunning(demo, 'a long press');
       await page.expectCoresFrame(demo, 3, 'after a long press at (250, 700), below the window');
+    } finally {
+      await demo.close();
+    }
+  } },
+
+  // A second finger, put down and moved while the first is on the page,
+  // leaves the cursor with the first: it may be a pinch, or a hand resting.
+  'two-fingers': { engines: inChromium, async run({ webFolder, renderer }) {
+    const demo = await openDevicePage({ webFolder, renderer, ...kPhone });
+    try {
+      await touchFingers(demo, 'touchStart', [[120, 330]]);
+      await touchFingers(demo, 'touchMove', [[150, 360]]);
+      demo.pointer = { x: 150, y: 360 };
+      await touchFingers(demo, 'touchStart', [[150, 360], [300, 480]]);
+      for (const second of [[280, 420], [250, 380]]) await touchFingers(demo, 'touchMove', [[150, 360], second]);
+      await page.nextFrames(demo);
+      await page.expectCoresFrame(demo, 3, 'the first finger at (150, 360), the second moved to (250, 380)');
+      // The protocol lifts every finger at once.
+      await touchFingers(demo, 'touchEnd', []);
+      await expectRunning(demo, 'two fingers');
+      await page.expectCoresFrame(demo, 3, 'both fingers lifted');
+    } finally {
+      await demo.close();
+    }
+  } },
+
+  // Tab goes from the window through the touch keys, in their order, and
+  // back to the window; Shift+Tab the other way. Each says what it does.
+  'touch-keys-in-tab-order': { engines: inChromium, async run({ webFolder, renderer }) {
+    const demo = await openDevicePage({ webFolder, renderer, ...kPhone });
+    const focused = () => page.evaluate(demo, `(() => {
+      const element = document.activeElement;
+      return element.tagName === 'CANVAS' ? 'the window' : element.getAttribute('aria-label') || element.textContent;
+    })()`);
+    const names = ['Scale 1×', 'Scale 2×', 'Scale 3×', 'Scale 4×', 'Scale 5×', 'Move window', 'End demo'];
+    try {
+      const order = ['the window', ...names, 'the window'];
+      check((await focused()) === 'the window', `at start-up the focus is on ${await focused()}`);
+      for (const [shift, expected] of [...order.slice(1).map((name) => [false, name]),
+        ...order.slice(0, -1).reverse().map((name) => [true, name])]) {
+        if (shift) await page.pressKey(demo, 'Shift');
+        await page.pressKey(demo, 'Tab');
+        await page.releaseKey(demo, 'Tab');
+        if (shift) await page.releaseKey(demo, 'Shift');
+        const on = await focused();
+        check(on === expected, `after ${shift ? 'Shift+Tab' : 'Tab'} the focus is on ${on}, expected ${expected}`);
+      }
+      await expectRunning(demo, 'Tab and Shift+Tab');
     } finally {
       await demo.close();
     }

@@ -169,6 +169,69 @@ const cases = {
     }
   } },
 
+  // Tab and Shift+Tab keep the focus in the page, on the window, which has
+  // it at start and after a scale key opens another; so the program's keys
+  // still reach it after them, and the browser gets none (F5 would reload).
+  // On the ended page they keep it on "Start it again", where Enter starts
+  // the demo again, and a screen reader is told how.
+  'tab-and-shift-tab': { engines: everyEngine, async run(target) {
+    const viewport = { width: 1700, height: 1300 };
+    const demo = await page.openDemoPage({ ...target, ...viewport });
+    const focused = () => page.evaluate(demo, `(() => {
+      const element = document.activeElement;
+      return element && element !== document.body ? element.tagName.toLowerCase() + ' ' + element.textContent : 'nothing';
+    })()`);
+    const expectFocusOn = async (expected, what) => {
+      const on = await focused();
+      check(on === expected, `${what}: the focus is on ${on}, expected ${expected}`);
+    };
+    const tabs = async (what, expected) => {
+      for (const shift of [false, true, false, false, true]) {
+        if (shift) await page.pressKey(demo, 'Shift');
+        await page.pressKey(demo, 'Tab');
+        await page.releaseKey(demo, 'Tab');
+        if (shift) await page.releaseKey(demo, 'Shift');
+        await expectFocusOn(expected, `${what}, after ${shift ? 'Shift+Tab' : 'Tab'}`);
+      }
+    };
+    try {
+      await expectFocusOn('canvas ', 'at start-up');
+      await page.evaluate(demo, `(() => {
+        window.keysLetThrough = [];
+        addEventListener('keydown', (event) => { if (!event.defaultPrevented) window.keysLetThrough.push(event.key); });
+      })()`);
+      await page.movePointer(demo, 900, 700);
+      await tabs('running', 'canvas ');
+      for (const [key, scale] of [['F1', 1], ['F5', 5]]) {
+        await page.holdKey(demo, key);
+        await page.nextFrames(demo);
+        await expectCanvasAt(demo, centredWindow(viewport, scale), `after Tabs and ${key}`);
+        await expectFocusOn('canvas ', `after ${key}`);
+      }
+      await tabs('after F5', 'canvas ');
+      // Shift alone is nothing to a browser.
+      const letThrough = (await page.evaluate(demo, 'window.keysLetThrough')).filter((key) => key !== 'Shift');
+      check(letThrough.length === 0, `keys that reach the browser: ${letThrough.join(', ')}`);
+      await page.pressKey(demo, 'Escape');
+      await page.waitUntil(demo, "document.getElementById('ended').hidden === false");
+      await page.releaseKey(demo, 'Escape');
+      await expectFocusOn('button Start it again', 'on the ended page');
+      await tabs('on the ended page', 'button Start it again');
+      const said = await page.evaluate(demo, "document.getElementById('ended-said').textContent");
+      check(/ended/.test(said) && /Start it again/.test(said), `the ended page tells a screen reader: ${JSON.stringify(said)}`);
+      // Headless Firefox's keys from BiDi reach the focused button, but do
+      // not press it.
+      if (target.engine === 'firefox') return;
+      await page.evaluate(demo, 'window.harnessOldPage = true');
+      await page.pressKey(demo, 'Enter');
+      await page.releaseKey(demo, 'Enter');
+      await page.waitUntil(demo, '!window.harnessOldPage && window.Module && Module.framesShown > 2');
+      await expectFocusOn('canvas ', 'started again by Enter');
+    } finally {
+      await demo.close();
+    }
+  } },
+
   // A button pressed anywhere on the page ends the program, as Esc does.
   ends: { engines: everyEngine, async run(target) {
     const viewport = { width: 1280, height: 960 };

@@ -7,7 +7,7 @@
 
 const kKeys = {
   Tab: { code: 'Tab', keyCode: 9, webDriver: '\uE004' },
-  Enter: { code: 'Enter', keyCode: 13, webDriver: '\uE007', text: '\r' },
+  Enter: { code: 'Enter', keyCode: 13, webDriver: '\uE006', text: '\r' },  // WebDriver's Return: its Enter is the keypad's
   Shift: { code: 'ShiftLeft', keyCode: 16, webDriver: '\uE008', modifier: 8 },
   Escape: { code: 'Escape', keyCode: 27, webDriver: '\uE00C' },
   F1: { code: 'F1', keyCode: 112, webDriver: '\uE031' },
