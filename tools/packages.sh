@@ -49,6 +49,7 @@ test_packages=(
   netpbm gifsicle ffmpeg                       # bench/file-sizes.sh: the tools its png and gif sizes are held against
   firefox-esr                                  # the page tests in Firefox, over WebDriver BiDi
   webkit2gtk-driver                            # the page tests in WebKitGTK: WebKitWebDriver with MiniBrowser
+  npm                                          # the page tests' axe-core, from the npm registry by tests/web's lock file
 )
 
 case "${1:-}" in
@@ -61,6 +62,8 @@ esac
 
 missing=()
 for package in "${wanted[@]}"; do
+  # A Node from outside Debian brings an npm of its own and refuses Debian's.
+  if [ "$package" = npm ] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
