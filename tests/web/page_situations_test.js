@@ -413,6 +413,75 @@ const cases = {
     }
   } },
 
+  // On a slow network (400 kbit/s, 400 ms there and back) the page says at
+  // once that it is loading, and what; the first frame takes the line's
+  // place.
+  'throttled-load': { engines: inChromium, async run({ webFolder, renderer }) {
+    const throttle = async (demo) => {
+      await demo.driver.devTools.send('Network.enable');
+      await demo.driver.devTools.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8,
+      });
+    };
+    const loadingLine = `(() => {
+      const line = document.getElementById('loading');
+      return line && line.getClientRects().length > 0 && !(window.Module && Module.framesShown > 0) ? line.textContent : null;
+    })()`;
+    const demo = await page.openDemoPage({
+      engine: 'chromium', webFolder, renderer, width: 1280, height: 960, prepare: throttle, ready: loadingLine,
+    });
+    try {
+      const said = await page.evaluate(demo, loadingLine);
+      check(/^Loading… .*kytcube\.js/.test(said || ''), `while loading, the page says ${JSON.stringify(said)}`);
+      await page.waitUntil(demo, 'window.Module && Module.framesShown > 2', 60000);
+      check(await page.evaluate(demo, "document.getElementById('loading') === null"), 'the loading line stays after the first frame');
+      await page.movePointer(demo, 500, 400);
+      await page.nextFrames(demo);
+      await page.expectCoresFrame(demo, 3, 'loaded slowly');
+    } finally {
+      await demo.close();
+    }
+  } },
+
+  // Screens too small for the start window at one device pixel a screen
+  // pixel show it whole all the same, scaled down, until a scale that fits
+  // is chosen, which is crisp; and today's phones show it whole and crisp
+  // at once. On each the touch keys are in view and off the picture.
+  'small-screens': { engines: inChromium, async run({ webFolder, renderer }) {
+    const devices = [
+      [{ width: 320, height: 568, ratio: 2, touch: true }, true],
+      [{ width: 1024, height: 600, ratio: 1, touch: true }, true],
+      [{ width: 568, height: 320, ratio: 2, touch: true }, true],
+      [{ width: 360, height: 640, ratio: 3, touch: true }, false],
+      [{ width: 412, height: 915, ratio: 2.625, touch: true }, false],
+      [{ width: 768, height: 1024, ratio: 2, touch: true }, false],
+      [{ width: 844, height: 390, ratio: 3, touch: true }, false],
+    ];
+    for (const [device, scaledDown] of devices) {
+      const what = `${device.width}x${device.height} at ${device.ratio}`;
+      const demo = await openDevicePage({ webFolder, renderer, ...device });
+      try {
+        await expectWindowInView(demo, `${what}, at start-up`);
+        await expectTouchKeysBesideWindow(demo, `${what}, at start-up`);
+        const { buffer } = await layout(demo);
+        check(buffer.width === 960 * demo.pixel && buffer.height === 720 * demo.pixel,
+          `${what}: a drawing buffer of ${buffer.width}x${buffer.height}, not the whole start window`);
+        const shownScaledDown = await page.evaluate(demo, "document.querySelector('canvas.shown').classList.contains('scaled-down')");
+        check(shownScaledDown === scaledDown, `${what}: the start window is ${shownScaledDown ? '' : 'not '}scaled down`);
+        await touch(demo, 'touchStart', device.width / 2, device.height / 4);
+        await touch(demo, 'touchEnd');
+        const scale = scaledDown ? 2 : 3;
+        if (scaledDown) await tapTouchKey(demo, '2×');
+        await page.nextFrames(demo);
+        await expectWindowInView(demo, `${what}, at scale ${scale}`);
+        await expectTouchKeysBesideWindow(demo, `${what}, at scale ${scale}`);
+        await page.expectCoresFrame(demo, scale, `${what}, at scale ${scale}`);
+      } finally {
+        await demo.close();
+      }
+    }
+  } },
+
   // A double-clicked index.html: the page from its file shows the core's
   // frame.
   'from-file': { engines: inChromium, async run({ webFolder, renderer }) {
