@@ -26,6 +26,7 @@ build_packages=(
 
 web_packages=(
   cmake make emscripten                        # the web build
+  imagemagick                                  # the web build cuts the page's app icons from frames the renderer draws
   python3                                      # the page's server
 )
 web_headless_packages=(

@@ -6,7 +6,7 @@
 // the demo's server on a taken port.
 //   node page_situations_test.js CASE WEB_FOLDER NATIVE_RENDERER [chromium]
 'use strict';
-const { spawn } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const net = require('net');
@@ -24,6 +24,8 @@ const kTouchKeys = ['1×', '2×', '3×', '4×', '5×', 'M', 'End'];
 const kEnded = "document.getElementById('ended').hidden === false";
 const inChromium = ['chromium'];
 const kServeScript = path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py');
+const kOfflineWorker = path.join(__dirname, '..', '..', 'platform', 'web', 'offline.js');
+const { startServer } = require('../../tools/web/server');
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
@@ -482,6 +484,61 @@ const cases = {
     }
   } },
 
+  // Installable: no installability errors, and the manifest's icons decode
+  // at their sizes. Offline: after a visit, the page loaded again with the
+  // server stopped shows the core's frame. A new build published: the next
+  // visit runs it, and its worker keeps it under a cache of its own.
+  'installable-and-offline': { engines: inChromium, async run({ webFolder, renderer }) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kytcube-site-'));
+    let demo = null;
+    let server = null;
+    try {
+      for (const name of fs.readdirSync(webFolder)) fs.copyFileSync(path.join(webFolder, name), path.join(folder, name));
+      demo = await openDevicePage({ webFolder: folder, renderer, width: 1280, height: 960 });
+      const { installabilityErrors } = await demo.driver.devTools.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0,
+        `Chromium finds the page not installable: ${installabilityErrors.map((error) => error.errorId).join(', ')}`);
+      const icons = await page.evaluate(demo, `fetch('kytcube.webmanifest').then((answer) => answer.json()).then((manifest) =>
+        Promise.all(manifest.icons.map(async (icon) => {
+          const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+          return { sizes: icon.sizes, decoded: bitmap.width + 'x' + bitmap.height, purpose: icon.purpose };
+        })))`);
+      check(icons.length >= 2 && icons.every((icon) => icon.sizes === icon.decoded) &&
+        icons.some((icon) => icon.purpose === 'maskable') && ['192x192', '512x512'].every((size) => icons.some((icon) => icon.sizes === size)),
+      `the manifest's icons: ${JSON.stringify(icons)}`);
+      const keptFiles = `caches.keys().then((names) => Promise.all(names.map((name) =>
+        caches.open(name).then((cache) => cache.keys()).then((files) => name + ' ' + files.length))))`;
+      await page.waitUntil(demo, `navigator.serviceWorker.controller !== null`);
+      const kept = await page.evaluate(demo, keptFiles);
+      check(kept.length === 1 && kept[0].endsWith(` ${fs.readdirSync(folder).length - 1}`), `the page keeps ${JSON.stringify(kept)}`);
+
+      const port = Number(new URL(demo.server.url).port);
+      demo.server.stop();
+      await page.reloadDemoPage(demo);
+      await page.movePointer(demo, 600, 500);
+      await page.nextFrames(demo);
+      await page.expectCoresFrame(demo, 3, 'loaded again without the server');
+
+      // The next build: another page, with its own worker, written as the
+      // build writes it, which keeps its files under a name of its own.
+      const cacheName = () => /const kCache = '([^']+)'/.exec(fs.readFileSync(path.join(folder, 'offline.js'), 'utf8'))[1];
+      const before = cacheName();
+      const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8');
+      fs.writeFileSync(path.join(folder, 'index.html'), html.replace('<title>', '<meta name="build" content="next"><title>'));
+      execFileSync('cmake', [`-DSITE=${folder}`, '-DVERSION=1.0.0', `-DTEMPLATE=${kOfflineWorker}.in`, '-P',
+        path.join(path.dirname(kOfflineWorker), 'offline_worker.cmake')]);
+      check(cacheName() !== before, `the next build's worker keeps its files in the cache of the build before, ${before}`);
+      server = await startServer(folder, port);
+      await page.reloadDemoPage(demo);
+      check(await page.evaluate(demo, "document.querySelector('meta[name=build]') !== null"),
+        'the next visit after a new build runs the build before');
+    } finally {
+      if (demo) await demo.close();
+      if (server) server.stop();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  } },
+
   // A double-clicked index.html: the page from its file shows the core's
   // frame.
   'from-file': { engines: inChromium, async run({ webFolder, renderer }) {
@@ -582,10 +639,14 @@ const cases = {
     }
   } },
 
-  // The folder to publish holds the page and its script, and no more.
+  // The folder to publish holds the page and its script, the manifest and
+  // icons of the page installed as an app and its offline worker, and no
+  // more.
   'published-folder': { engines: [], async run({ webFolder }) {
     const names = fs.readdirSync(webFolder).sort();
-    check(JSON.stringify(names) === JSON.stringify(['index.html', 'kytcube.js']),
+    const expected = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html', 'kytcube.js',
+      'kytcube.webmanifest', 'offline.js'];
+    check(JSON.stringify(names) === JSON.stringify(expected),
       `the folder to publish holds ${names.length} entries: ${names.slice(0, 8).join(', ')}`);
     const total = names.reduce((sum, name) => sum + fs.statSync(path.join(webFolder, name)).size, 0);
     check(total <= kFolderBudgetBytes, `the page's files take ${total} bytes, more than ${kFolderBudgetBytes}`);
