@@ -291,6 +291,37 @@ const cases = {
     }
   } },
 
+  // Keys as the X server sends them, through GTK and MiniBrowser's own
+  // shortcuts, which WebDriver's keys skip: F1 to F4 reach the page, F5
+  // reloads it (the browser takes it before the page can keep it), and the
+  // demo starts again at scale 3, as the README says.
+  'real-keys': { engines: ['webkit'], async run(target) {
+    const viewport = { width: 1700, height: 1300 };
+    const demo = await page.openDemoPage({ ...target, ...viewport });
+    try {
+      await page.movePointer(demo, 900, 700);
+      for (const [key, scale] of [['F1', 1], ['F2', 2]]) {
+        await page.evaluate(demo, 'window.harnessOldPage = true');
+        await demo.driver.realKey(key);
+        await page.waitUntil(demo, `document.querySelector('canvas.shown') !== null && ` +
+          `document.querySelector('canvas.shown').width === ${320 * scale}`);
+        check(await page.evaluate(demo, 'window.harnessOldPage === true'), `${key} reloaded the page`);
+        await page.nextFrames(demo);
+        await expectCanvasAt(demo, centredWindow(viewport, scale), `after ${key}`);
+      }
+      await demo.driver.realKey('F5');
+      try {
+        await page.waitUntil(demo, '!window.harnessOldPage && window.Module && Module.framesShown > 2');
+      } catch {
+        throw new Error('F5 did not reload the page, as the README says WebKitGTK does: the README and docs/web-tests.md ' +
+          'must say what it does now');
+      }
+      await expectCanvasAt(demo, centredWindow(viewport, 3), 'after F5');
+    } finally {
+      await demo.close();
+    }
+  } },
+
   // A button pressed anywhere on the page ends the program, as Esc does.
   ends: { engines: everyEngine, async run(target) {
     const viewport = { width: 1280, height: 960 };
