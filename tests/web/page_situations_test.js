@@ -284,10 +284,7 @@ const cases = {
       check((await focused()) === 'the window', `at start-up the focus is on ${await focused()}`);
       for (const [shift, expected] of [...order.slice(1).map((name) => [false, name]),
         ...order.slice(0, -1).reverse().map((name) => [true, name])]) {
-        if (shift) await page.pressKey(demo, 'Shift');
-        await page.pressKey(demo, 'Tab');
-        await page.releaseKey(demo, 'Tab');
-        if (shift) await page.releaseKey(demo, 'Shift');
+        await page.pressTab(demo, { shift });
         const on = await focused();
         check(on === expected, `after ${shift ? 'Shift+Tab' : 'Tab'} the focus is on ${on}, expected ${expected}`);
       }

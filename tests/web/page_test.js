@@ -212,10 +212,7 @@ const cases = {
     };
     const tabs = async (what, expected) => {
       for (const shift of [false, true, false, false, true]) {
-        if (shift) await page.pressKey(demo, 'Shift');
-        await page.pressKey(demo, 'Tab');
-        await page.releaseKey(demo, 'Tab');
-        if (shift) await page.releaseKey(demo, 'Shift');
+        await page.pressTab(demo, { shift });
         await expectFocusOn(expected, `${what}, after ${shift ? 'Shift+Tab' : 'Tab'}`);
       }
     };

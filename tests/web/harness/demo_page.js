@@ -148,6 +148,14 @@ async function holdKey(page, key, frames = 3) {
   await releaseKey(page, key);
 }
 
+// Tab, or Shift+Tab, pressed and released.
+async function pressTab(page, { shift = false } = {}) {
+  if (shift) await pressKey(page, 'Shift');
+  await pressKey(page, 'Tab');
+  await releaseKey(page, 'Tab');
+  if (shift) await releaseKey(page, 'Shift');
+}
+
 // The pointer goes where the button is pressed.
 async function pressButton(page, button, x, y) {
   page.pointer = { x, y };
@@ -259,6 +267,7 @@ async function dismissMessageBox(page) {
 
 module.exports = {
   engineNames, engineMissing, consoleOfLastPage, screenPixel, openDemoPage, reloadDemoPage, consoleLines, evaluate,
-  waitUntil, nextFrames, changeViewport, movePointer, pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState,
-  canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
+  waitUntil, nextFrames, changeViewport, movePointer, pressKey, releaseKey, holdKey, pressTab, pressButton,
+  releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox,
+  dismissMessageBox,
 };
