@@ -483,8 +483,9 @@ const cases = {
 
   // Installable: no installability errors, and the manifest's icons decode
   // at their sizes. Offline: after a visit, the page loaded again with the
-  // server stopped shows the core's frame. A new build published: the next
-  // visit runs it, and its worker keeps it under a cache of its own.
+  // server stopped shows the core's frame. A new build published: its worker
+  // keeps it under a cache of its own, the next visit runs it, and so does
+  // the one after without the network.
   'installable-and-offline': { engines: inChromium, async run({ webFolder, renderer }) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kytcube-site-'));
     let demo = null;
@@ -529,6 +530,15 @@ const cases = {
       await page.reloadDemoPage(demo);
       check(await page.evaluate(demo, "document.querySelector('meta[name=build]') !== null"),
         'the next visit after a new build runs the build before');
+      // And the next without the network runs the new build too.
+      server.stop();
+      server = null;
+      await page.reloadDemoPage(demo);
+      check(await page.evaluate(demo, "document.querySelector('meta[name=build]') !== null"),
+        'without the network, the build before runs after a visit to the new one');
+      await page.movePointer(demo, 600, 500);
+      await page.nextFrames(demo);
+      await page.expectCoresFrame(demo, 3, 'the new build loaded again without the server');
     } finally {
       if (demo) await demo.close();
       if (server) server.stop();
