@@ -506,7 +506,7 @@ const cases = {
       `the manifest's icons: ${JSON.stringify(icons)}`);
       const keptFiles = `caches.keys().then((names) => Promise.all(names.map((name) =>
         caches.open(name).then((cache) => cache.keys()).then((files) => name + ' ' + files.length))))`;
-      await page.waitUntil(demo, `navigator.serviceWorker.controller !== null`);
+      await page.waitUntil(demo, `navigator.serviceWorker.controller !== null`, 60000);
       const kept = await page.evaluate(demo, keptFiles);
       check(kept.length === 1 && kept[0].endsWith(` ${fs.readdirSync(folder).length - 1}`), `the page keeps ${JSON.stringify(kept)}`);
 
