@@ -547,13 +547,16 @@ const cases = {
   } },
 
   // A double-clicked index.html: the page from its file shows the core's
-  // frame.
+  // frame, and asks for nothing a file cannot give (the manifest, the
+  // offline worker), which the console would show as errors.
   'from-file': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, width: 1280, height: 960, fromFile: true });
     try {
       await page.movePointer(demo, 700, 400);
       await page.nextFrames(demo);
       await page.expectCoresFrame(demo, 3, 'from its file');
+      const faults = page.consoleLines(demo).filter((line) => /^(error|exception)/.test(line));
+      check(faults.length === 0, `the console has errors: ${faults.join('; ')}`);
     } finally {
       await demo.close();
     }
