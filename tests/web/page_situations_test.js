@@ -16,6 +16,7 @@ const page = require('./harness/demo_page');
 const { kFrameWidth, kFrameHeight, centredWindow } = require('./harness/window_place');
 const { openDevicePage, setDevice, enableTouch, touch, touchFingers, tap } = require('./harness/device_page');
 const { runCase } = require('./harness/run_case');
+const { axeSource, axeViolations } = require('./harness/axe');
 
 const kFolderBudgetBytes = 150 * 1000;
 const kPhone = { width: 390, height: 844, ratio: 3, touch: true };
@@ -271,8 +272,10 @@ const cases = {
   } },
 
   // Tab goes from the window through the touch keys, in their order, and
-  // back to the window; Shift+Tab the other way. Each says what it does.
+  // back to the window; Shift+Tab the other way. Each says what it does, and
+  // axe-core finds no violation on the page with them.
   'touch-keys-in-tab-order': { engines: inChromium, async run({ webFolder, renderer }) {
+    const axe = axeSource();
     const demo = await openDevicePage({ webFolder, renderer, ...kPhone });
     const focused = () => page.evaluate(demo, `(() => {
       const element = document.activeElement;
@@ -289,6 +292,8 @@ const cases = {
         check(on === expected, `after ${shift ? 'Shift+Tab' : 'Tab'} the focus is on ${on}, expected ${expected}`);
       }
       await expectRunning(demo, 'Tab and Shift+Tab');
+      const violations = await axeViolations(demo, axe);
+      check(violations.length === 0, `axe-core on the page with the touch keys: ${violations.join('; ')}`);
     } finally {
       await demo.close();
     }

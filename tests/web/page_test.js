@@ -10,6 +10,7 @@ const page = require('./harness/demo_page');
 const { centredWindow } = require('./harness/window_place');
 const { runCase } = require('./harness/run_case');
 const { coloursOf } = require('./harness/frames');
+const { axeSource, axeViolations } = require('./harness/axe');
 
 const kFolderBudgetBytes = 150 * 1000;
 
@@ -52,31 +53,6 @@ function expectOnlyColoursOf(palette, image, what) {
   const hex = (colour) => `#${colour.toString(16).padStart(6, '0')}`;
   check(foreign.size === 0, `${what}: ${foreign.size} colours that no frame has, such as ` +
     `${[...foreign].slice(0, 3).map(hex).join(', ')}: the canvas is smoothed`);
-}
-
-// axe-core, the page tests' one package from npm (tests/web/package.json,
-// installed by `npm ci` there), or null with the reason it is missing.
-function axeSource() {
-  try {
-    return { source: fs.readFileSync(require.resolve('axe-core/axe.min.js', { paths: [__dirname] }), 'utf8') };
-  } catch {
-    return { missing: 'no axe-core in tests/web/node_modules (npm ci --prefix tests/web)' };
-  }
-}
-
-// axe-core's violations on the page as it is now: each rule's id with the
-// elements it found.
-async function axeViolations(demo, source) {
-  await page.evaluate(demo, `(() => {
-    if (window.axe) return true;
-    const script = document.createElement('script');
-    script.textContent = ${JSON.stringify(source)};
-    document.head.append(script);
-    script.remove();
-    return true;
-  })()`);
-  return page.evaluate(demo, `axe.run(document, { resultTypes: ['violations'] }).then((results) =>
-    results.violations.map((rule) => rule.id + ' (' + rule.nodes.map((node) => node.target.join(' ')).join(', ') + ')'))`);
 }
 
 const everyEngine = page.engineNames;
@@ -259,11 +235,6 @@ const cases = {
   // on the running page and on the ended one.
   accessible: { engines: everyEngine, async run(target) {
     const axe = axeSource();
-    if (axe.missing) {
-      if (process.env.KYTCUBE_REQUIRE_WEB_BUILD === '1') throw new Error(axe.missing);
-      console.error(`${axe.missing}. Skipped.`);
-      process.exit(77);
-    }
     const demo = await page.openDemoPage({ ...target, width: 1280, height: 960 });
     try {
       const canvas = await page.evaluate(demo, `(() => {
@@ -276,12 +247,12 @@ const cases = {
       for (const control of ['F1', 'F5', 'Esc', 'M']) {
         check(canvas.description.includes(control), `the page's words on the controls leave out ${control}`);
       }
-      const running = await axeViolations(demo, axe.source);
+      const running = await axeViolations(demo, axe);
       check(running.length === 0, `axe-core on the running page: ${running.join('; ')}`);
       await page.pressKey(demo, 'Escape');
       await page.waitUntil(demo, "document.getElementById('ended').hidden === false");
       await page.releaseKey(demo, 'Escape');
-      const ended = await axeViolations(demo, axe.source);
+      const ended = await axeViolations(demo, axe);
       check(ended.length === 0, `axe-core on the ended page: ${ended.join('; ')}`);
     } finally {
       await demo.close();
