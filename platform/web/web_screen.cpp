@@ -7,10 +7,10 @@
 // The ratio changes without the page changing size when the window goes to
 // a screen of another density or the system's scaling changes, and with it
 // when the browser zooms; either way k is chosen again, and the canvas's
-// buffer made again at the new size, before the next frame is drawn. A
-// resize alone is no such change in every browser, so the ratio is watched
-// as a media query that matches it alone; and, since a browser may change
-// it without telling the query's listeners (Chromium's emulated devices do),
+// buffer made again at the new size, before the next frame is drawn. No
+// resize comes when the ratio alone changes, so the ratio is watched as a
+// media query that matches it alone; and, since a browser may change it
+// without telling the query's listeners (Chromium's emulated devices do),
 // looked at once a frame as well.
 //
 // The program reads the screen's size once, at start, so a page that changes
@@ -36,8 +36,9 @@
 EM_JS(void, StartScreen, (int startWindowWidth, int startWindowHeight), {
   // A pointer at a device pixel's edge comes as a page position a little
   // below it, as browsers keep it in floats or in 64ths of a page pixel:
-  // 583.333 page pixels at a ratio of 1.2 are 699.99997 device pixels, which
-  // are the 700th. Nothing on the screen is finer than a device pixel.
+  // 583.333 page pixels at a ratio of 1.2 come as 699.99997 device pixels,
+  // where the pointer is on device pixel 700. Nothing on the screen is finer
+  // than a device pixel, so a sixteenth of one is slack enough.
   const kDevicePixelSlack = 1 / 16;
   // The room for the picture, in page pixels from the viewport's corner.
   const pictureRoom = () => {
