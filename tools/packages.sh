@@ -27,6 +27,7 @@ build_packages=(
 
 web_packages=(
   cmake make emscripten                        # the web build
+  imagemagick                                  # the web build cuts the page's app icons from frames the renderer draws
   python3                                      # the page's server
 )
 web_headless_packages=(
@@ -55,6 +56,7 @@ test_packages=(
   webkit2gtk-driver                            # the page tests in WebKitGTK: WebKitWebDriver with MiniBrowser
   dosfstools exfatprogs fusefat exfat-fuse     # the renderer on FAT and exFAT images, where the kernel has no driver
   e2fsprogs btrfs-progs                        # the renderer's power-cut test: ext4 and btrfs images read after a cut
+  npm                                          # the page tests' axe-core, from the npm registry by tests/web's lock file
 )
 
 case "${1:-}" in
@@ -67,6 +69,8 @@ esac
 
 missing=()
 for package in "${wanted[@]}"; do
+  # A Node from outside Debian brings an npm of its own and refuses Debian's.
+  if [ "$package" = npm ] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi

@@ -21,6 +21,8 @@ cmake --build --preset windows -j "$jobs"
 echo "== web build"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
+echo "== the page tests' npm packages"
+(cd tests/web && npm ci --no-audit --no-fund)
 echo "== fuzz build"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"

@@ -1,6 +1,7 @@
 // The web build's frame rate in headless Chromium, against the floor page
 // that presents a constant frame through the same canvas path, in one run;
-// with the page's size and the time from loading it to its first frame.
+// with the page's size and the time from loading it to its first frame,
+// served and, from the offline worker's cache, with the server stopped.
 //   node bench/web/frame_rate.js [WEB_FOLDER] [SECONDS]
 // WEB_FOLDER defaults to build/web (built with the preset "web"), which
 // holds the page in site/ and the floor in floor/; SECONDS, the length of
@@ -70,6 +71,17 @@ async function main() {
         rates[page].push(await frameRate(browser, seconds));
       }
     }
+    // Without the server: the offline worker, there since the first load,
+    // answers from its cache, after the network has refused.
+    await load(browser, server.url + 'site/index.html');
+    for (const start = Date.now(); !(await evaluate(browser, 'navigator.serviceWorker.controller !== null'));) {
+      if (Date.now() - start > 15000) throw new Error('the page has no offline worker');
+      await pause(50);
+    }
+    server.stop();
+    const offlineFirstFrames = [];
+    for (let i = 0; i < kLoads; ++i) offlineFirstFrames.push(await load(browser, server.url + 'site/index.html'));
+
     const demo = median(rates.demo);
     const floor = median(rates.floor);
     const version = (await browser.send('Browser.getVersion').catch(() => ({}))).product || 'Chromium';
@@ -80,6 +92,8 @@ async function main() {
     console.log(`page files: ${size} bytes (${files.join(', ')}), ${gzipped} bytes gzipped`);
     console.log(`load to first frame: median ${median(firstFrames).toFixed(0)} ms of ${kLoads} loads ` +
       `(${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
+    console.log(`offline, load to first frame: median ${median(offlineFirstFrames).toFixed(0)} ms of ${kLoads} loads ` +
+      `(${offlineFirstFrames.map((t) => t.toFixed(0)).join(', ')})`);
   } finally {
     await browser.stop();
     server.stop();

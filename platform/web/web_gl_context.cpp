@@ -44,6 +44,14 @@ EM_JS(bool, MakeCanvasContext, (bool alpha, bool depth, bool stencil, bool singl
     gl.kept[key] = [ method, ...values ];
     gl[method](...values);
   };
+  // The program's viewport is in window pixels, each screenPixel x
+  // screenPixel pixels of the drawing buffer; it is set again when that
+  // changes.
+  gl.setWindowViewport = (x, y, width, height) => {
+    const pixel = Module.screenPixel;
+    gl.windowViewport = [ x, y, width, height ];
+    gl.keep('viewport', 'viewport', x * pixel, y * pixel, width * pixel, height * pixel);
+  };
   canvas.addEventListener('webglcontextlost', (event) => {
     if (!gl.released) event.preventDefault();
   });
@@ -77,11 +85,16 @@ EM_JS(void, ReleaseContext, (), {
 // Waits for the browser's next display frame. The page is drawn only while
 // the program is suspended here, so the frame loop is paced by the display.
 // The count of frames shown, and when the first was, are there for whoever
-// measures the page.
+// measures the page. The first takes the place of the loading line.
 EM_ASYNC_JS(void, WaitForNextDisplayFrame, (), {
   Module.framesShown = (Module.framesShown || 0) + 1;
-  if (Module.framesShown == 1) Module.firstFrameShownAt = performance.now();
+  if (Module.framesShown == 1) {
+    Module.firstFrameShownAt = performance.now();
+    const loading = document.getElementById('loading');
+    if (loading) loading.remove();
+  }
   await new Promise(requestAnimationFrame);
+  Module.followRatioChange();
 });
 
 static GlContextRecord* FindContextRecord(HGLRC renderContext) {

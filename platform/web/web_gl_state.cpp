@@ -21,12 +21,8 @@ EM_JS(void, SetBlendFunction, (unsigned source, unsigned destination),
       { Module.gl.keep('blendFunc', 'blendFunc', source, destination); });
 // The pixel rectangle is drawn in window coordinates, which the viewport does
 // not move, so its drawing sets the whole canvas as viewport for itself and
-// then restores this one. A window pixel is screenPixel x screenPixel pixels
-// of the drawing buffer.
-EM_JS(void, SetViewport, (int x, int y, int width, int height), {
-  const pixel = Module.screenPixel;
-  Module.gl.keep('viewport', 'viewport', x * pixel, y * pixel, width * pixel, height * pixel);
-});
+// then restores this one.
+EM_JS(void, SetViewport, (int x, int y, int width, int height), { Module.gl.setWindowViewport(x, y, width, height); });
 
 constexpr GLbitfield kBufferBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 

@@ -21,7 +21,8 @@ constexpr SHORT kKeyDown = -0x8000;  // bit 15 of the result, while the key is d
 // uses never reach the browser: F5 would reload the page, F1 open help.
 //
 // The pointer's position is kept in page pixels from the viewport's corner
-// and read in screen pixels, from the screen's corner (web_screen.cpp);
+// and read in screen pixels, from the screen's corner, as the view maps them
+// (web_screen.cpp);
 // outside the page the last one stands. A mouse's button pressed anywhere on
 // the page counts, so the context menu is kept away too; but not one pressed
 // on a message box or on the touch keys, which are the page's own controls.
@@ -55,9 +56,15 @@ EM_JS(void, ListenToPageInput, (), {
       down[code] = false;
     }
   };
+  // The keys take a band of the page that the picture then keeps clear of.
+  const showTouchKeys = () => {
+    if (!touchKeys || !touchKeys.hidden || Module.ended) return;
+    touchKeys.hidden = false;
+    Module.arrangeScreen();
+  };
   const onPointer = (event) => {
     if (event.pointerType == 'touch') {
-      if (touchKeys && !Module.ended) touchKeys.hidden = false;
+      showTouchKeys();
       if (!event.isPrimary || onControl(event)) return;
     }
     Module.pointer.x = event.clientX;
@@ -82,7 +89,7 @@ EM_JS(void, ListenToPageInput, (), {
     for (const code in down) down[code] = false;
   });
   if (touchKeys) {
-    if (matchMedia('(pointer: coarse)').matches) touchKeys.hidden = false;
+    if (matchMedia('(pointer: coarse)').matches) showTouchKeys();
     touchKeys.addEventListener('click', (event) => {
       const key = event.target.closest('button[data-key]');
       if (key) pressed[Number(key.dataset.key)] = true;
@@ -99,8 +106,8 @@ EM_JS(void, ForgetPagePresses, (), {
   for (const code in Module.keysPressed || {}) delete Module.keysPressed[code];
 });
 
-EM_JS(int, PageCursorX, (), { return Module.fromPage(Module.pointer.x) + Module.view.x; });
-EM_JS(int, PageCursorY, (), { return Module.fromPage(Module.pointer.y) + Module.view.y; });
+EM_JS(int, PageCursorX, (), { return Module.screenAt(Module.pointer.x, 'x'); });
+EM_JS(int, PageCursorY, (), { return Module.screenAt(Module.pointer.y, 'y'); });
 EM_JS(int, PageWidth, (), { return Module.fromPage(innerWidth); });
 EM_JS(int, PageHeight, (), { return Module.fromPage(innerHeight); });
 

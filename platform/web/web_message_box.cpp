@@ -12,7 +12,8 @@ EM_ASYNC_JS(void, ShowPageMessageBox, (const char* caption, const char* text), {
   const bodyText = UTF8ToString(text);
   console.log(captionText + ': ' + bodyText);
   const dialog = document.createElement('dialog');
-  const heading = document.createElement('h1');
+  const heading = document.createElement('h2');
+  heading.id = 'message-box-caption';
   heading.textContent = captionText;
   const message = document.createElement('p');
   message.textContent = bodyText;
@@ -22,7 +23,8 @@ EM_ASYNC_JS(void, ShowPageMessageBox, (const char* caption, const char* text), {
   ok.textContent = 'OK';
   form.append(ok);
   dialog.append(heading, message, form);
-  document.body.append(dialog);
+  dialog.setAttribute('aria-labelledby', heading.id);
+  document.querySelector('main').append(dialog);
   const closed = new Promise((resolve) => dialog.addEventListener('close', resolve));
   dialog.showModal();
   ok.focus();

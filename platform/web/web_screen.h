@@ -1,7 +1,6 @@
 // The screen the program sees: the page, measured in pixels of k x k device
-// pixels, k a whole number chosen once at start, so that every pixel of a
-// window is a whole block of device pixels in any browser at any
-// device-pixel ratio.
+// pixels, k a whole number, so that every pixel of a window is a whole block
+// of device pixels in any browser at any device-pixel ratio.
 #pragma once
 
 // The window the program opens first, at its starting scale, which the page
@@ -12,7 +11,8 @@ constexpr int kStartWindowWidth = 960;
 constexpr int kStartWindowHeight = 720;
 
 // Chooses k, the largest whole number no greater than the device-pixel
-// ratio at which a window of the given size fits the page (never below 1),
-// and keeps the window in view whenever the page changes size. Before the
+// ratio at which a window of the given size fits the room the page has for
+// the picture (never below 1), and chooses it again whenever the page
+// changes size or the ratio changes; keeps the window in view. Before the
 // program first asks for the screen's size.
 void StartPageScreen(int startWindowWidth, int startWindowHeight);

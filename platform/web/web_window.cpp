@@ -10,12 +10,17 @@ WindowRecord TheWindow;
 
 // The canvas is fixed to the page's viewport at its place on the screen,
 // which web_screen.cpp maps onto the page. Its drawing buffer has one pixel
-// per device pixel.
+// per device pixel. It takes the focus as a window does, and in the order
+// of Tab too; to a screen reader it is a picture, described by the page's
+// words on the controls.
 EM_JS(void, AddCanvas, (const char* title), {
-  Module.canvas = document.createElement('canvas');
-  Module.canvas.tabIndex = -1;
+  const canvas = Module.canvas = document.createElement('canvas');
+  canvas.tabIndex = 0;
+  canvas.setAttribute('role', 'img');
+  canvas.setAttribute('aria-label', 'kytcube: a green wireframe cube turning among white and blue stars, with four labels');
+  canvas.setAttribute('aria-describedby', 'controls');
   document.title = UTF8ToString(title);
-  document.body.append(Module.canvas);
+  document.querySelector('main').append(canvas);
 });
 
 EM_JS(void, PlaceCanvas, (int x, int y, int width, int height), {

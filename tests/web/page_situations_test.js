@@ -6,7 +6,7 @@
 // the demo's server on a taken port.
 //   node page_situations_test.js CASE WEB_FOLDER NATIVE_RENDERER [chromium]
 'use strict';
-const { spawn } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const net = require('net');
@@ -14,8 +14,9 @@ const os = require('os');
 const path = require('path');
 const page = require('./harness/demo_page');
 const { kFrameWidth, kFrameHeight, centredWindow } = require('./harness/window_place');
-const { openDevicePage, setDevice, enableTouch, touch, tap } = require('./harness/device_page');
+const { openDevicePage, setDevice, enableTouch, touch, touchFingers, tap } = require('./harness/device_page');
 const { runCase } = require('./harness/run_case');
+const { axeSource, axeViolations } = require('./harness/axe');
 
 const kFolderBudgetBytes = 150 * 1000;
 const kPhone = { width: 390, height: 844, ratio: 3, touch: true };
@@ -24,6 +25,8 @@ const kTouchKeys = ['1×', '2×', '3×', '4×', '5×', 'M', 'End'];
 const kEnded = "document.getElementById('ended').hidden === false";
 const inChromium = ['chromium'];
 const kServeScript = path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py');
+const kOfflineWorker = path.join(__dirname, '..', '..', 'platform', 'web', 'offline.js');
+const { startServer } = require('../../tools/web/server');
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
@@ -76,6 +79,15 @@ async function shownTouchKeys(demo) {
     })`);
 }
 
+// What the page shows as text, without the words for screen readers alone.
+const kShownText = `(() => {
+  const unseen = [...document.querySelectorAll('.for-screen-readers')];
+  for (const element of unseen) element.hidden = true;
+  const text = document.body.innerText;
+  for (const element of unseen) element.hidden = false;
+  return text;
+})()`;
+
 // A finger on a touch key leaves the cursor where it was.
 async function tapTouchKey(demo, text) {
   const key = (await shownTouchKeys(demo)).find((button) => button.text === text);
@@ -109,7 +121,7 @@ async function countCanvasesOpened(demo) {
       for (const change of changes) {
         for (const node of change.addedNodes) if (node.nodeName === 'CANVAS') ++window.canvasesOpened;
       }
-    }).observe(document.body, { childList: true });
+    }).observe(document.body, { childList: true, subtree: true });
   })()`);
 }
 
@@ -238,6 +250,55 @@ const cases = {
     }
   } },
 
+  // A second finger, put down and moved while the first is on the page,
+  // leaves the cursor with the first: it may be a pinch, or a hand resting.
+  'two-fingers': { engines: inChromium, async run({ webFolder, renderer }) {
+    const demo = await openDevicePage({ webFolder, renderer, ...kPhone });
+    try {
+      await touchFingers(demo, 'touchStart', [[120, 330]]);
+      await touchFingers(demo, 'touchMove', [[150, 360]]);
+      demo.pointer = { x: 150, y: 360 };
+      await touchFingers(demo, 'touchStart', [[150, 360], [300, 480]]);
+      for (const second of [[280, 420], [250, 380]]) await touchFingers(demo, 'touchMove', [[150, 360], second]);
+      await page.nextFrames(demo);
+      await page.expectCoresFrame(demo, 3, 'the first finger at (150, 360), the second moved to (250, 380)');
+      // The protocol lifts every finger at once.
+      await touchFingers(demo, 'touchEnd', []);
+      await expectRunning(demo, 'two fingers');
+      await page.expectCoresFrame(demo, 3, 'both fingers lifted');
+    } finally {
+      await demo.close();
+    }
+  } },
+
+  // Tab goes from the window through the touch keys, in their order, and
+  // back to the window; Shift+Tab the other way. Each says what it does, and
+  // axe-core finds no violation on the page with them.
+  'touch-keys-in-tab-order': { engines: inChromium, async run({ webFolder, renderer }) {
+    const axe = axeSource();
+    const demo = await openDevicePage({ webFolder, renderer, ...kPhone });
+    const focused = () => page.evaluate(demo, `(() => {
+      const element = document.activeElement;
+      return element.tagName === 'CANVAS' ? 'the window' : element.getAttribute('aria-label') || element.textContent;
+    })()`);
+    const names = ['Scale 1×', 'Scale 2×', 'Scale 3×', 'Scale 4×', 'Scale 5×', 'Move window', 'End demo'];
+    try {
+      const order = ['the window', ...names, 'the window'];
+      check((await focused()) === 'the window', `at start-up the focus is on ${await focused()}`);
+      for (const [shift, expected] of [...order.slice(1).map((name) => [false, name]),
+        ...order.slice(0, -1).reverse().map((name) => [true, name])]) {
+        await page.pressTab(demo, { shift });
+        const on = await focused();
+        check(on === expected, `after ${shift ? 'Shift+Tab' : 'Tab'} the focus is on ${on}, expected ${expected}`);
+      }
+      await expectRunning(demo, 'Tab and Shift+Tab');
+      const violations = await axeViolations(demo, axe);
+      check(violations.length === 0, `axe-core on the page with the touch keys: ${violations.join('; ')}`);
+    } finally {
+      await demo.close();
+    }
+  } },
+
   // Each touch key is its key held for one frame: the scale keys open the
   // window once at their scale, M moves it to where the finger last was,
   // End ends. A mouse's click on a touch key is that key, not a click.
@@ -356,14 +417,151 @@ const cases = {
     }
   } },
 
+  // On a slow network (400 kbit/s, 400 ms there and back) the page says at
+  // once that it is loading, and what; the first frame takes the line's
+  // place.
+  'throttled-load': { engines: inChromium, async run({ webFolder, renderer }) {
+    const throttle = async (demo) => {
+      await demo.driver.devTools.send('Network.enable');
+      await demo.driver.devTools.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8,
+      });
+    };
+    const loadingLine = `(() => {
+      const line = document.getElementById('loading');
+      return line && line.getClientRects().length > 0 && !(window.Module && Module.framesShown > 0) ? line.textContent : null;
+    })()`;
+    const demo = await page.openDemoPage({
+      engine: 'chromium', webFolder, renderer, width: 1280, height: 960, prepare: throttle, ready: loadingLine,
+    });
+    try {
+      const said = await page.evaluate(demo, loadingLine);
+      check(/^Loading… .*kytcube\.js/.test(said || ''), `while loading, the page says ${JSON.stringify(said)}`);
+      await page.waitUntil(demo, 'window.Module && Module.framesShown > 2', 60000);
+      check(await page.evaluate(demo, "document.getElementById('loading') === null"), 'the loading line stays after the first frame');
+      await page.movePointer(demo, 500, 400);
+      await page.nextFrames(demo);
+      await page.expectCoresFrame(demo, 3, 'loaded slowly');
+    } finally {
+      await demo.close();
+    }
+  } },
+
+  // Screens too small for the start window at one device pixel a screen
+  // pixel show it whole all the same, scaled down, until a scale that fits
+  // is chosen, which is crisp; and today's phones show it whole and crisp
+  // at once. On each the touch keys are in view and off the picture.
+  'small-screens': { engines: inChromium, async run({ webFolder, renderer }) {
+    const devices = [
+      [{ width: 320, height: 568, ratio: 2, touch: true }, true],
+      [{ width: 1024, height: 600, ratio: 1, touch: true }, true],
+      [{ width: 568, height: 320, ratio: 2, touch: true }, true],
+      [{ width: 360, height: 640, ratio: 3, touch: true }, false],
+      [{ width: 412, height: 915, ratio: 2.625, touch: true }, false],
+      [{ width: 768, height: 1024, ratio: 2, touch: true }, false],
+      [{ width: 844, height: 390, ratio: 3, touch: true }, false],
+    ];
+    for (const [device, scaledDown] of devices) {
+      const what = `${device.width}x${device.height} at ${device.ratio}`;
+      const demo = await openDevicePage({ webFolder, renderer, ...device });
+      try {
+        await expectWindowInView(demo, `${what}, at start-up`);
+        await expectTouchKeysBesideWindow(demo, `${what}, at start-up`);
+        const { buffer } = await layout(demo);
+        check(buffer.width === 960 * demo.pixel && buffer.height === 720 * demo.pixel,
+          `${what}: a drawing buffer of ${buffer.width}x${buffer.height}, not the whole start window`);
+        const shownScaledDown = await page.evaluate(demo, "document.querySelector('canvas.shown').classList.contains('scaled-down')");
+        check(shownScaledDown === scaledDown, `${what}: the start window is ${shownScaledDown ? '' : 'not '}scaled down`);
+        await touch(demo, 'touchStart', device.width / 2, device.height / 4);
+        await touch(demo, 'touchEnd');
+        const scale = scaledDown ? 2 : 3;
+        if (scaledDown) await tapTouchKey(demo, '2×');
+        await page.nextFrames(demo);
+        await expectWindowInView(demo, `${what}, at scale ${scale}`);
+        await expectTouchKeysBesideWindow(demo, `${what}, at scale ${scale}`);
+        await page.expectCoresFrame(demo, scale, `${what}, at scale ${scale}`);
+      } finally {
+        await demo.close();
+      }
+    }
+  } },
+
+  // Installable: no installability errors, and the manifest's icons decode
+  // at their sizes. Offline: after a visit, the page loaded again with the
+  // server stopped shows the core's frame. A new build published: its worker
+  // keeps it under a cache of its own, the next visit runs it, and so does
+  // the one after without the network.
+  'installable-and-offline': { engines: inChromium, async run({ webFolder, renderer }) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kytcube-site-'));
+    let demo = null;
+    let server = null;
+    try {
+      for (const name of fs.readdirSync(webFolder)) fs.copyFileSync(path.join(webFolder, name), path.join(folder, name));
+      demo = await openDevicePage({ webFolder: folder, renderer, width: 1280, height: 960 });
+      const { installabilityErrors } = await demo.driver.devTools.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0,
+        `Chromium finds the page not installable: ${installabilityErrors.map((error) => error.errorId).join(', ')}`);
+      const icons = await page.evaluate(demo, `fetch('kytcube.webmanifest').then((answer) => answer.json()).then((manifest) =>
+        Promise.all(manifest.icons.map(async (icon) => {
+          const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+          return { sizes: icon.sizes, decoded: bitmap.width + 'x' + bitmap.height, purpose: icon.purpose };
+        })))`);
+      check(icons.length >= 2 && icons.every((icon) => icon.sizes === icon.decoded) &&
+        icons.some((icon) => icon.purpose === 'maskable') && ['192x192', '512x512'].every((size) => icons.some((icon) => icon.sizes === size)),
+      `the manifest's icons: ${JSON.stringify(icons)}`);
+      const keptFiles = `caches.keys().then((names) => Promise.all(names.map((name) =>
+        caches.open(name).then((cache) => cache.keys()).then((files) => name + ' ' + files.length))))`;
+      await page.waitUntil(demo, `navigator.serviceWorker.controller !== null`, 60000);
+      const kept = await page.evaluate(demo, keptFiles);
+      check(kept.length === 1 && kept[0].endsWith(` ${fs.readdirSync(folder).length - 1}`), `the page keeps ${JSON.stringify(kept)}`);
+
+      const port = Number(new URL(demo.server.url).port);
+      demo.server.stop();
+      await page.reloadDemoPage(demo);
+      await page.movePointer(demo, 600, 500);
+      await page.nextFrames(demo);
+      await page.expectCoresFrame(demo, 3, 'loaded again without the server');
+
+      // The next build: another page, with its own worker, written as the
+      // build writes it, which keeps its files under a name of its own.
+      const cacheName = () => /const kCache = '([^']+)'/.exec(fs.readFileSync(path.join(folder, 'offline.js'), 'utf8'))[1];
+      const before = cacheName();
+      const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8');
+      fs.writeFileSync(path.join(folder, 'index.html'), html.replace('<title>', '<meta name="build" content="next"><title>'));
+      execFileSync('cmake', [`-DSITE=${folder}`, '-DVERSION=1.0.0', `-DTEMPLATE=${kOfflineWorker}.in`, '-P',
+        path.join(path.dirname(kOfflineWorker), 'offline_worker.cmake')]);
+      check(cacheName() !== before, `the next build's worker keeps its files in the cache of the build before, ${before}`);
+      server = await startServer(folder, port);
+      await page.reloadDemoPage(demo);
+      check(await page.evaluate(demo, "document.querySelector('meta[name=build]') !== null"),
+        'the next visit after a new build runs the build before');
+      // And the next without the network runs the new build too.
+      server.stop();
+      server = null;
+      await page.reloadDemoPage(demo);
+      check(await page.evaluate(demo, "document.querySelector('meta[name=build]') !== null"),
+        'without the network, the build before runs after a visit to the new one');
+      await page.movePointer(demo, 600, 500);
+      await page.nextFrames(demo);
+      await page.expectCoresFrame(demo, 3, 'the new build loaded again without the server');
+    } finally {
+      if (demo) await demo.close();
+      if (server) server.stop();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  } },
+
   // A double-clicked index.html: the page from its file shows the core's
-  // frame.
+  // frame, and asks for nothing a file cannot give (the manifest, the
+  // offline worker), which the console would show as errors.
   'from-file': { engines: inChromium, async run({ webFolder, renderer }) {
     const demo = await openDevicePage({ webFolder, renderer, width: 1280, height: 960, fromFile: true });
     try {
       await page.movePointer(demo, 700, 400);
       await page.nextFrames(demo);
       await page.expectCoresFrame(demo, 3, 'from its file');
+      const faults = page.consoleLines(demo).filter((line) => /^(error|exception)/.test(line));
+      check(faults.length === 0, `the console has errors: ${faults.join('; ')}`);
     } finally {
       await demo.close();
     }
@@ -386,10 +584,10 @@ const cases = {
         if (scriptBytes) fs.writeFileSync(path.join(folder, 'kytcube.js'), scriptBytes);
         demo = await openDevicePage({
           webFolder: folder, width: 1280, height: 960, fromFile: true, beforeLoad,
-          ready: "document.body !== null && document.body.innerText.trim() !== ''",
+          ready: "document.getElementById('failed') !== null && !document.getElementById('failed').hidden",
         });
         await pause(300);
-        const text = (await page.evaluate(demo, 'document.body.innerText')).trim();
+        const text = (await page.evaluate(demo, kShownText)).trim();
         check(/^The demo could not start: \S/.test(text) && !text.includes('\n'),
           `${what}: the page says ${JSON.stringify(text)}, not one line that the demo could not start`);
       } finally {
@@ -456,10 +654,14 @@ const cases = {
     }
   } },
 
-  // The folder to publish holds the page and its script, and no more.
+  // The folder to publish holds the page and its script, the manifest and
+  // icons of the page installed as an app and its offline worker, and no
+  // more.
   'published-folder': { engines: [], async run({ webFolder }) {
     const names = fs.readdirSync(webFolder).sort();
-    check(JSON.stringify(names) === JSON.stringify(['index.html', 'kytcube.js']),
+    const expected = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html', 'kytcube.js',
+      'kytcube.webmanifest', 'offline.js'];
+    check(JSON.stringify(names) === JSON.stringify(expected),
       `the folder to publish holds ${names.length} entries: ${names.slice(0, 8).join(', ')}`);
     const total = names.reduce((sum, name) => sum + fs.statSync(path.join(webFolder, name)).size, 0);
     check(total <= kFolderBudgetBytes, `the page's files take ${total} bytes, more than ${kFolderBudgetBytes}`);

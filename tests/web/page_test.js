@@ -10,6 +10,7 @@ const page = require('./harness/demo_page');
 const { centredWindow } = require('./harness/window_place');
 const { runCase } = require('./harness/run_case');
 const { coloursOf } = require('./harness/frames');
+const { axeSource, axeViolations } = require('./harness/axe');
 
 const kFolderBudgetBytes = 150 * 1000;
 
@@ -17,9 +18,12 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// Within a hundredth of a page pixel: the browser keeps a rectangle in
+// floats, and a place of a third of a page pixel is not one.
 function sameRect(actual, left, top, width, height) {
-  return actual && actual.left === left && actual.top === top && actual.right === left + width &&
-    actual.bottom === top + height;
+  const near = (a, b) => Math.abs(a - b) < 0.01;
+  return actual && near(actual.left, left) && near(actual.top, top) && near(actual.right, left + width) &&
+    near(actual.bottom, top + height);
 }
 
 async function expectCanvasAt(demo, rect, what) {
@@ -27,7 +31,7 @@ async function expectCanvasAt(demo, rect, what) {
   check(count === 1, `${what}: ${count} canvases in the page, expected 1`);
   check(sameRect(shown, rect.left, rect.top, rect.width, rect.height),
     `${what}: canvas at ${JSON.stringify(shown)}, expected ${JSON.stringify(rect)}`);
-  check(buffer.width === rect.width * demo.ratio && buffer.height === rect.height * demo.ratio,
+  check(buffer.width === Math.round(rect.width * demo.ratio) && buffer.height === Math.round(rect.height * demo.ratio),
     `${what}: drawing buffer ${buffer.width}x${buffer.height}, expected one pixel per device pixel`);
 }
 
@@ -53,6 +57,46 @@ function expectOnlyColoursOf(palette, image, what) {
 
 const everyEngine = page.engineNames;
 const chromiumOnly = ['chromium'];
+// The engines whose drivers change the ratio of a page already open.
+const ratioChangers = ['chromium', 'firefox'];
+
+// Frame columns to put the pointer on, spread over the window.
+const kEdgeColumns = [1, 97, 160, 233, 319];
+
+// The pointer on the left edge of each of the frame columns, on one row,
+// given in page pixels as the edge's device pixel divided by the ratio. The
+// browser keeps the place as a float, which for some columns falls just
+// below the edge: a page that loses that reads the column before, and the
+// frame shows it.
+async function pointersOnColumnEdges(demo, scale, columns) {
+  const { rect } = await page.canvasState(demo);
+  const block = scale * demo.pixel;
+  const left = Math.round(rect.left * demo.ratio);
+  const top = Math.round(rect.top * demo.ratio);
+  const y = (top + block * 100 + block / 2) / demo.ratio;
+  return columns.map((column) => [(left + block * column) / demo.ratio, y]);
+}
+
+// The canvas whole and crisp at the page's ratio and screen pixel: a drawing
+// buffer of one pixel per device pixel, no colour the frames lack, and the
+// core's frame, in blocks of scale x k device pixels, for the pointer on
+// each column's edge.
+async function expectCrispAndExact(demo, scale, what) {
+  const { rect, buffer } = await page.canvasState(demo);
+  const devices = (extent) => Math.round(extent * demo.ratio);
+  check(buffer.width === 320 * scale * demo.pixel && devices(rect.right - rect.left) === buffer.width &&
+    devices(rect.bottom - rect.top) === buffer.height,
+  `${what}: a drawing buffer of ${buffer.width}x${buffer.height} for a canvas of ` +
+    `${rect.right - rect.left}x${rect.bottom - rect.top} page pixels; expected ${320 * scale * demo.pixel} wide`);
+  for (const [x, y] of await pointersOnColumnEdges(demo, scale, kEdgeColumns)) {
+    await page.movePointer(demo, x, y);
+    await page.nextFrames(demo);
+    const at = `${what}, pointer at (${x.toFixed(3)}, ${y.toFixed(3)})`;
+    expectOnlyColoursOf(coloursOf(await page.framesFor(demo)), (await page.canvasScreenshot(demo)).image, at);
+    await page.expectCoresFrame(demo, scale, at);
+  }
+}
+
 
 // Each case with the engines it runs in; a case in none opens no page.
 const cases = {
@@ -126,6 +170,126 @@ const cases = {
     }
   } },
 
+  // Tab and Shift+Tab keep the focus in the page, on the window, which has
+  // it at start and after a scale key opens another; so the program's keys
+  // still reach it after them, and the browser gets none (F5 would reload).
+  // On the ended page they keep it on "Start it again", where Enter starts
+  // the demo again, and a screen reader is told how.
+  'tab-and-shift-tab': { engines: everyEngine, async run(target) {
+    const viewport = { width: 1700, height: 1300 };
+    const demo = await page.openDemoPage({ ...target, ...viewport });
+    const focused = () => page.evaluate(demo, `(() => {
+      const element = document.activeElement;
+      return element && element !== document.body ? element.tagName.toLowerCase() + ' ' + element.textContent : 'nothing';
+    })()`);
+    const expectFocusOn = async (expected, what) => {
+      const on = await focused();
+      check(on === expected, `${what}: the focus is on ${on}, expected ${expected}`);
+    };
+    const tabs = async (what, expected) => {
+      for (const shift of [false, true, false, false, true]) {
+        await page.pressTab(demo, { shift });
+        await expectFocusOn(expected, `${what}, after ${shift ? 'Shift+Tab' : 'Tab'}`);
+      }
+    };
+    try {
+      await expectFocusOn('canvas ', 'at start-up');
+      await page.evaluate(demo, `(() => {
+        window.keysLetThrough = [];
+        addEventListener('keydown', (event) => { if (!event.defaultPrevented) window.keysLetThrough.push(event.key); });
+      })()`);
+      await page.movePointer(demo, 900, 700);
+      await tabs('running', 'canvas ');
+      for (const [key, scale] of [['F1', 1], ['F5', 5]]) {
+        await page.holdKey(demo, key);
+        await page.nextFrames(demo);
+        await expectCanvasAt(demo, centredWindow(viewport, scale), `after Tabs and ${key}`);
+        await expectFocusOn('canvas ', `after ${key}`);
+      }
+      await tabs('after F5', 'canvas ');
+      // Shift alone is nothing to a browser.
+      const letThrough = (await page.evaluate(demo, 'window.keysLetThrough')).filter((key) => key !== 'Shift');
+      check(letThrough.length === 0, `keys that reach the browser: ${letThrough.join(', ')}`);
+      await page.pressKey(demo, 'Escape');
+      await page.waitUntil(demo, "document.getElementById('ended').hidden === false");
+      await page.releaseKey(demo, 'Escape');
+      await expectFocusOn('button Start it again', 'on the ended page');
+      await tabs('on the ended page', 'button Start it again');
+      const said = await page.evaluate(demo, "document.getElementById('ended-said').textContent");
+      check(/ended/.test(said) && /Start it again/.test(said), `the ended page tells a screen reader: ${JSON.stringify(said)}`);
+      // Headless Firefox's keys from BiDi reach the focused button, but do
+      // not press it.
+      if (target.engine === 'firefox') return;
+      await page.evaluate(demo, 'window.harnessOldPage = true');
+      await page.pressKey(demo, 'Enter');
+      await page.releaseKey(demo, 'Enter');
+      await page.waitUntil(demo, '!window.harnessOldPage && window.Module && Module.framesShown > 2');
+      await expectFocusOn('canvas ', 'started again by Enter');
+    } finally {
+      await demo.close();
+    }
+  } },
+
+  // What a screen reader finds: the window a picture with a name, described
+  // by the page's words on the controls; and no violation axe-core knows,
+  // on the running page and on the ended one.
+  accessible: { engines: everyEngine, async run(target) {
+    const axe = axeSource();
+    const demo = await page.openDemoPage({ ...target, width: 1280, height: 960 });
+    try {
+      const canvas = await page.evaluate(demo, `(() => {
+        const canvas = document.querySelector('canvas.shown');
+        const described = document.getElementById(canvas.getAttribute('aria-describedby'));
+        return { role: canvas.getAttribute('role'), name: canvas.getAttribute('aria-label'),
+                 description: described ? described.textContent : '' };
+      })()`);
+      check(canvas.role === 'img' && /cube/.test(canvas.name), `the window is ${JSON.stringify(canvas)} to a screen reader`);
+      for (const control of ['F1', 'F5', 'Esc', 'M']) {
+        check(canvas.description.includes(control), `the page's words on the controls leave out ${control}`);
+      }
+      const running = await axeViolations(demo, axe);
+      check(running.length === 0, `axe-core on the running page: ${running.join('; ')}`);
+      await page.pressKey(demo, 'Escape');
+      await page.waitUntil(demo, "document.getElementById('ended').hidden === false");
+      await page.releaseKey(demo, 'Escape');
+      const ended = await axeViolations(demo, axe);
+      check(ended.length === 0, `axe-core on the ended page: ${ended.join('; ')}`);
+    } finally {
+      await demo.close();
+    }
+  } },
+
+  // Keys as the X server sends them, through GTK and MiniBrowser's own
+  // shortcuts, which WebDriver's keys skip: F1 to F4 reach the page, F5
+  // reloads it (the browser takes it before the page can keep it), and the
+  // demo starts again at scale 3, as the README says.
+  'real-keys': { engines: ['webkit'], async run(target) {
+    const viewport = { width: 1700, height: 1300 };
+    const demo = await page.openDemoPage({ ...target, ...viewport });
+    try {
+      await page.movePointer(demo, 900, 700);
+      for (const [key, scale] of [['F1', 1], ['F2', 2]]) {
+        await page.evaluate(demo, 'window.harnessOldPage = true');
+        await demo.driver.realKey(key);
+        await page.waitUntil(demo, `document.querySelector('canvas.shown') !== null && ` +
+          `document.querySelector('canvas.shown').width === ${320 * scale}`);
+        check(await page.evaluate(demo, 'window.harnessOldPage === true'), `${key} reloaded the page`);
+        await page.nextFrames(demo);
+        await expectCanvasAt(demo, centredWindow(viewport, scale), `after ${key}`);
+      }
+      await demo.driver.realKey('F5');
+      try {
+        await page.waitUntil(demo, '!window.harnessOldPage && window.Module && Module.framesShown > 2');
+      } catch {
+        throw new Error('F5 did not reload the page, as the README says WebKitGTK does: the README and docs/web-tests.md ' +
+          'must say what it does now');
+      }
+      await expectCanvasAt(demo, centredWindow(viewport, 3), 'after F5');
+    } finally {
+      await demo.close();
+    }
+  } },
+
   // A button pressed anywhere on the page ends the program, as Esc does.
   ends: { engines: everyEngine, async run(target) {
     const viewport = { width: 1280, height: 960 };
@@ -174,23 +338,65 @@ const cases = {
   } },
 
   // At a ratio of 1.5 a screen pixel is one device pixel, the largest whole
-  // block at which the start window fits, so a frame pixel is 3 x 3 device
+  // number no greater than the ratio, so a frame pixel is 3 x 3 device
   // pixels; and nothing may be smoothed: every device pixel shows a colour
-  // that the core's frames have.
+  // that the core's frames have. The same on a page where the start window
+  // would fit at 2 x 2 (2100 x 1500 device pixels): rounded up, the ratio
+  // would leave F5's window larger than the view.
   'fractional-device-pixel-ratio': { engines: chromiumOnly, async run(target) {
-    const viewport = { width: 1000, height: 760 };
-    const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 1.5 });
+    for (const viewport of [{ width: 1000, height: 760 }, { width: 1400, height: 1000 }]) {
+      const demo = await page.openDemoPage({ ...target, ...viewport, ratio: 1.5 });
+      const what = `${viewport.width}x${viewport.height} at 1.5`;
+      try {
+        await expectCanvasAt(demo, centredWindow(viewport, 3, 1.5, 1), `${what}, at start-up`);
+        await page.movePointer(demo, 300, 200);
+        await page.nextFrames(demo);
+        const palette = coloursOf(await page.framesFor(demo));
+        const { image } = await page.canvasScreenshot(demo);
+        check(image.width === 960 && image.height === 720, `${what}: screenshot ${image.width}x${image.height}, expected 960x720`);
+        expectOnlyColoursOf(palette, image, `${what}, pointer at (300, 200)`);
+        await page.expectCoresFrame(demo, 3, `${what}, pointer at (300, 200)`);
+        if (viewport.width < 1400) continue;
+        await page.holdKey(demo, 'F5');
+        await page.nextFrames(demo);
+        await expectCanvasAt(demo, centredWindow(viewport, 5, 1.5, 1), `${what}, after F5`);
+        await page.expectCoresFrame(demo, 5, `${what}, after F5`);
+      } finally {
+        await demo.close();
+      }
+    }
+  } },
+
+  // The ratio changed while the page keeps its size, as when its window is
+  // dragged from a laptop's screen to a denser monitor: 1, 1.5, 2, 1.25, 1.
+  'ratio-changes': { engines: ratioChangers, async run(target) {
+    const demo = await page.openDemoPage({ ...target, width: 1280, height: 960 });
     try {
-      await expectCanvasAt(demo, centredWindow(viewport, 3, 1.5, 1), 'at start-up');
-      await page.movePointer(demo, 300, 200);
-      await page.nextFrames(demo);
-      const palette = coloursOf(await page.framesFor(demo));
-      const { image } = await page.canvasScreenshot(demo);
-      check(image.width === 960 && image.height === 720, `screenshot ${image.width}x${image.height}, expected 960x720`);
-      expectOnlyColoursOf(palette, image, 'pointer at (300, 200)');
-      await page.expectCoresFrame(demo, 3, 'pointer at (300, 200)');
+      for (const ratio of [1.5, 2, 1.25, 1]) {
+        await page.changeViewport(demo, { width: 1280, height: 960, ratio });
+        await expectCrispAndExact(demo, 3, `at a ratio of ${ratio}, the size kept`);
+      }
     } finally {
       await demo.close();
+    }
+  } },
+
+  // The browser's zoom from 50 to 200 %: the ratio, and the page's size
+  // with it, as the window of 1280 x 960 device pixels gives them. Each is
+  // a page of its own: in Chromium the zoom is its emulated device's, in
+  // Firefox the ratio the profile starts it with, since it takes a
+  // pointer's place in fractions of a page pixel only at that ratio.
+  'zoom-levels': { engines: ratioChangers, async run(target) {
+    for (const zoom of [0.5, 0.67, 1.1, 1.2, 1.5, 1.7, 2]) {
+      const viewport = { width: Math.round(1280 / zoom), height: Math.round(960 / zoom), ratio: zoom };
+      const emulated = target.engine === 'chromium';
+      const demo = await page.openDemoPage({ ...target, ...viewport, ratio: emulated ? 1 : zoom });
+      try {
+        if (emulated) await page.changeViewport(demo, viewport);
+        await expectCrispAndExact(demo, 3, `zoomed to ${Math.round(zoom * 100)} %`);
+      } finally {
+        await demo.close();
+      }
     }
   } },
 
@@ -209,8 +415,8 @@ const cases = {
       await page.evaluate(demo, `(() => {
         window.canvasesAdded = 0;
         new MutationObserver((changes) => {
-          for (const change of changes) window.canvasesAdded += change.addedNodes.length;
-        }).observe(document.body, { childList: true });
+          for (const change of changes) window.canvasesAdded += [...change.addedNodes].filter((node) => node.nodeName === 'CANVAS').length;
+        }).observe(document.body, { childList: true, subtree: true });
         window.madeContexts = [];
         const getContext = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (...args) {

@@ -3,9 +3,10 @@
 'use strict';
 const { spawn } = require('child_process');
 
-// Resolves to { url, pid, stop } once the server says where it listens.
-function startServer(folder) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder], {
+// Resolves to { url, pid, stop } once the server says where it listens:
+// on `port`, or on a free one.
+function startServer(folder, port = 0) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const stop = () => {

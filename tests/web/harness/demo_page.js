@@ -68,6 +68,7 @@ async function openDemoPage({
   try {
     if (prepare) await prepare(page);
     await loadPage(page);
+    await takeRatio(page, width, height);
   } catch (error) {
     await page.close();
     throw error;
@@ -112,9 +113,28 @@ async function nextFrames(page, count = 3) {
   await waitUntil(page, `(Module.framesShown || 0) >= ${target}`);
 }
 
+// The viewport at another size or device-pixel ratio, where the engine's
+// driver can change them (not WebKit's); waits until the page has them and
+// has drawn frames since.
+async function changeViewport(page, { width, height, ratio }) {
+  await page.driver.setViewport({ width, height, ratio });
+  await waitUntil(page, `innerWidth === ${width} && innerHeight === ${height} && ` +
+    `Math.abs(devicePixelRatio / ${ratio} - 1) < 0.02`);
+  await takeRatio(page, width, height);
+  await nextFrames(page);
+}
+
+// The ratio as the browser has it: Firefox keeps a whole number of its own
+// units to a device pixel, so that 0.67 is 60 / 90.
+async function takeRatio(page, width, height) {
+  page.ratio = await evaluate(page, 'devicePixelRatio');
+  page.pixel = screenPixel(width, height, page.ratio);
+}
+
+// A driver that cannot put the pointer at the very place says where it put
+// it.
 async function movePointer(page, x, y) {
-  page.pointer = { x, y };
-  await page.driver.movePointer(x, y);
+  page.pointer = (await page.driver.movePointer(x, y)) || { x, y };
 }
 
 const pressKey = (page, key) => page.driver.key('down', key);
@@ -126,6 +146,14 @@ async function holdKey(page, key, frames = 3) {
   await pressKey(page, key);
   await nextFrames(page, frames);
   await releaseKey(page, key);
+}
+
+// Tab, or Shift+Tab, pressed and released.
+async function pressTab(page, { shift = false } = {}) {
+  if (shift) await pressKey(page, 'Shift');
+  await pressKey(page, 'Tab');
+  await releaseKey(page, 'Tab');
+  if (shift) await releaseKey(page, 'Shift');
 }
 
 // The pointer goes where the button is pressed.
@@ -171,11 +199,16 @@ async function canvasScreenshot(page) {
 }
 
 // The cursor the program reads for the pointer's place over the shown
-// canvas, which it maps in screen pixels.
+// canvas, which it maps in screen pixels. A pointer is on the device pixel
+// it is given at: the browser's float a little below that pixel's edge
+// still counts as on it.
+const kDevicePixelSlack = 1 / 16;
+
 async function programsCursor(page) {
   const { rect } = await canvasState(page);
   const toScreen = (value) => (value * page.ratio) / page.pixel;
-  const pointer = { x: Math.floor(toScreen(page.pointer.x)), y: Math.floor(toScreen(page.pointer.y)) };
+  const pointerToScreen = (value) => Math.floor((value * page.ratio + kDevicePixelSlack) / page.pixel);
+  const pointer = { x: pointerToScreen(page.pointer.x), y: pointerToScreen(page.pointer.y) };
   const screenRect = {
     left: Math.round(toScreen(rect.left)), right: Math.round(toScreen(rect.right)),
     top: Math.round(toScreen(rect.top)), bottom: Math.round(toScreen(rect.bottom)),
@@ -217,7 +250,7 @@ async function openMessageBox(page) {
     const box = document.querySelector('dialog[open]');
     if (!box) return null;
     const ok = box.querySelector('button').getBoundingClientRect();
-    return { caption: box.querySelector('h1').textContent, text: box.querySelector('p').textContent,
+    return { caption: box.querySelector('h2').textContent, text: box.querySelector('p').textContent,
              button: { x: ok.left + ok.width / 2, y: ok.top + ok.height / 2 } };
   })()`);
 }
@@ -234,6 +267,7 @@ async function dismissMessageBox(page) {
 
 module.exports = {
   engineNames, engineMissing, consoleOfLastPage, screenPixel, openDemoPage, reloadDemoPage, consoleLines, evaluate,
-  waitUntil, nextFrames, movePointer, pressKey, releaseKey, holdKey, pressButton, releaseButton, canvasState,
-  canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox, dismissMessageBox,
+  waitUntil, nextFrames, changeViewport, movePointer, pressKey, releaseKey, holdKey, pressTab, pressButton,
+  releaseButton, canvasState, canvasScreenshot, framesFor, expectCoresFrame, endedPageShows, openMessageBox,
+  dismissMessageBox,
 };

@@ -37,10 +37,18 @@ async function touch(page, type, x, y) {
   if (type !== 'touchEnd') page.pointer = { x, y };
 }
 
+// Several fingers at once: `points` are every finger on the page after the
+// event, as [x, y] with the first finger first. The cursor is left where
+// the caller says it should be.
+async function touchFingers(page, type, points) {
+  const touchPoints = points.map(([x, y], index) => ({ x, y, id: index + 1, radiusX: 1, radiusY: 1, force: 1 }));
+  await page.driver.devTools.send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+
 // A tap, as a finger gives it: down and up at once at one point.
 async function tap(page, x, y) {
   await touch(page, 'touchStart', x, y);
   await touch(page, 'touchEnd');
 }
 
-module.exports = { openDevicePage, setDevice, enableTouch, touch, tap };
+module.exports = { openDevicePage, setDevice, enableTouch, touch, touchFingers, tap };

@@ -6,6 +6,9 @@
 'use strict';
 
 const kKeys = {
+  Tab: { code: 'Tab', keyCode: 9, webDriver: '\uE004' },
+  Enter: { code: 'Enter', keyCode: 13, webDriver: '\uE006', text: '\r' },  // WebDriver's Return: its Enter is the keypad's
+  Shift: { code: 'ShiftLeft', keyCode: 16, webDriver: '\uE008', modifier: 8 },
   Escape: { code: 'Escape', keyCode: 27, webDriver: '\uE00C' },
   F1: { code: 'F1', keyCode: 112, webDriver: '\uE031' },
   F3: { code: 'F3', keyCode: 114, webDriver: '\uE033' },
@@ -18,11 +21,18 @@ function keyNamed(key) {
   return kKeys[key];
 }
 
-// type: 'down' or 'up'.
-function devToolsKeyEvent(type, key) {
-  const { code, keyCode } = keyNamed(key);
-  return { type: type === 'down' ? 'keyDown' : 'keyUp', key, code, windowsVirtualKeyCode: keyCode };
+// type: 'down' or 'up'. The protocol keeps no modifier held between
+// events: `modifiers` are the bits of those held, which the caller keeps,
+// and a key that types a character brings it, as a key that activates a
+// focused button must.
+function devToolsKeyEvent(type, key, modifiers = 0) {
+  const { code, keyCode, text } = keyNamed(key);
+  const typed = type === 'down' && text ? { text } : {};
+  return { type: type === 'down' ? 'keyDown' : 'keyUp', key, code, windowsVirtualKeyCode: keyCode, modifiers, ...typed };
 }
+
+// The modifier bit a key holds, or 0.
+const modifierOf = (key) => keyNamed(key).modifier || 0;
 
 function webDriverKey(type, key) {
   const action = { type: type === 'down' ? 'keyDown' : 'keyUp', value: keyNamed(key).webDriver };
@@ -46,10 +56,12 @@ function webDriverButton(type, button, x, y) {
 // sending the input sources' actions as its protocol does.
 function webDriverMoves(perform) {
   return {
-    movePointer: (x, y) => perform(webDriverPointerMove(x, y)),
+    async movePointer(x, y) {
+      await perform(webDriverPointerMove(x, y));
+    },
     key: (type, key) => perform(webDriverKey(type, key)),
     button: (type, button, x, y) => perform(webDriverButton(type, button, x, y)),
   };
 }
 
-module.exports = { devToolsKeyEvent, webDriverMoves };
+module.exports = { devToolsKeyEvent, modifierOf, webDriverMoves };

@@ -3,7 +3,7 @@
 const fs = require('fs');
 const { kChromium, startBrowser } = require('../../../../tools/web/browser');
 const { decodePng } = require('../png');
-const { devToolsKeyEvent } = require('../input');
+const { devToolsKeyEvent, modifierOf } = require('../input');
 
 function missing() {
   return fs.existsSync(kChromium) ? null : `no Chromium at ${kChromium} (Debian package chromium)`;
@@ -12,6 +12,7 @@ function missing() {
 // The ratio is the screen's, as on a high-density display; the viewport's
 // size alone is emulated.
 async function launch({ width, height, ratio, browserArguments = [] }) {
+  let modifiers = 0;
   const session = await startBrowser([`--force-device-scale-factor=${ratio}`, ...browserArguments]);
   const buttonEvent = (type, button, x, y) =>
     session.send('Input.dispatchMouseEvent', { type, x, y, button, clickCount: 1 });
@@ -46,8 +47,22 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
       });
       return decodePng(Buffer.from(data, 'base64'));
     },
-    movePointer: (x, y) => session.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y }),
-    key: (type, key) => session.send('Input.dispatchKeyEvent', devToolsKeyEvent(type, key)),
+    // A viewport of another size or ratio, as a window dragged to another
+    // screen or the browser's zoom gives it; the same size, another ratio,
+    // is a change of the ratio alone.
+    async setViewport({ width: newWidth, height: newHeight, ratio: newRatio }) {
+      await session.send('Emulation.setDeviceMetricsOverride', {
+        width: newWidth, height: newHeight, deviceScaleFactor: newRatio, mobile: false,
+      });
+      ratio = newRatio;
+    },
+    async movePointer(x, y) {
+      await session.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+    },
+    key(type, key) {
+      modifiers = type === 'down' ? modifiers | modifierOf(key) : modifiers & ~modifierOf(key);
+      return session.send('Input.dispatchKeyEvent', devToolsKeyEvent(type, key, modifiers));
+    },
     button: (type, button, x, y) => buttonEvent(type === 'down' ? 'mousePressed' : 'mouseReleased', button, x, y),
     close: () => session.stop(),
   };

@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { stopProcessGroup } = require('../../../../tools/web/process_group');
-const { decodePng } = require('../png');
+const { decodePng, cropImage } = require('../png');
 const { webDriverMoves } = require('../input');
 const { openWebSocket } = require('../web_socket');
 const { startVirtualDisplay } = require('../virtual_display');
@@ -127,6 +127,8 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
     await send('session.subscribe', { events: ['log.entryAdded'] });
     await send('browsingContext.setViewport', { context, viewport: { width, height } });
     const actions = (list) => send('input.performActions', { context, actions: list });
+    const moves = webDriverMoves(actions);
+    let ratioEmulated = false;
     return {
       consoleLines,
       navigate: (url) => send('browsingContext.navigate', { context, url, wait: 'complete' }),
@@ -140,15 +142,30 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
         if (answer.type === 'exception') throw new Error(`${expression}: ${answer.exceptionDetails.text}`);
         return answer.result.type === 'string' ? JSON.parse(answer.result.value) : undefined;
       },
-      // The clip is in page pixels.
+      // The whole viewport, in device pixels, cut to the rectangle: a clip
+      // is in page pixels, which Firefox takes to whole ones at a ratio
+      // that is not whole, shifting the picture by part of a device pixel.
       async screenshot({ left, top, width: clipWidth, height: clipHeight }) {
-        const { data } = await send('browsingContext.captureScreenshot', {
-          context, origin: 'viewport',
-          clip: { type: 'box', x: left / ratio, y: top / ratio, width: clipWidth / ratio, height: clipHeight / ratio },
-        });
-        return decodePng(Buffer.from(data, 'base64'));
+        const { data } = await send('browsingContext.captureScreenshot', { context, origin: 'viewport' });
+        return cropImage(decodePng(Buffer.from(data, 'base64')), left, top, clipWidth, clipHeight);
       },
-      ...webDriverMoves(actions),
+      // A viewport of another size or ratio; the same size, another ratio,
+      // is a change of the ratio alone.
+      async setViewport({ width: newWidth, height: newHeight, ratio: newRatio }) {
+        await send('browsingContext.setViewport', {
+          context, viewport: { width: newWidth, height: newHeight }, devicePixelRatio: newRatio,
+        });
+        ratio = newRatio;
+        ratioEmulated = true;
+      },
+      ...moves,
+      // At an emulated ratio the pointer goes to whole page pixels: the
+      // place it is really at.
+      async movePointer(x, y) {
+        const at = ratioEmulated ? { x: Math.trunc(x), y: Math.trunc(y) } : { x, y };
+        await moves.movePointer(at.x, at.y);
+        return at;
+      },
       close,
     };
   } catch (error) {

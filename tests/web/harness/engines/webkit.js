@@ -1,7 +1,7 @@
 // The page's driver for WebKitGTK: its WebKitWebDriver running MiniBrowser
 // on a virtual X server of its own, over classic WebDriver (HTTP).
 'use strict';
-const { spawn } = require('child_process');
+const { execFile, spawn } = require('child_process');
 const fs = require('fs');
 const net = require('net');
 const path = require('path');
@@ -11,6 +11,7 @@ const { webDriverMoves } = require('../input');
 const { startVirtualDisplay } = require('../virtual_display');
 
 const kDriver = '/usr/bin/WebKitWebDriver';
+const kXdotool = '/usr/bin/xdotool';
 const kStartTimeoutMs = 30000;
 const kCommandTimeoutMs = 30000;
 // How long a new window size may take to reach the page, and a bound on the
@@ -163,6 +164,20 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
         return cropImage(viewport, left, top, clipWidth, clipHeight);
       },
       ...webDriverMoves(actions),
+      // A key pressed and released as the X server sends it, which goes
+      // through GTK and the browser's own shortcuts, as WebDriver's keys do
+      // not: to MiniBrowser's window, given the focus first.
+      async realKey(key) {
+        const env = { ...process.env, DISPLAY: display.display };
+        const run = (args) => new Promise((resolve, reject) => {
+          execFile(kXdotool, args, { env, timeout: kCommandTimeoutMs }, (error, stdout) =>
+            (error ? reject(new Error(`xdotool ${args.join(' ')}: ${error.message}`)) : resolve(stdout)));
+        });
+        const windows = (await run(['search', '--onlyvisible', '--class', 'MiniBrowser'])).trim().split('\n');
+        const window = windows[windows.length - 1];
+        await run(['windowfocus', '--sync', window]);
+        await run(['key', '--window', window, '--clearmodifiers', key]);
+      },
       close,
     };
   } catch (error) {
