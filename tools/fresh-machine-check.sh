@@ -53,6 +53,7 @@ mirror="$(apt-cache policy | awk '$3 == "bookworm/main" { print $2; exit }')"
 [ -n "$mirror" ] || fail "this machine's apt sources have no bookworm/main to build the root from"
 
 work="$(mktemp -d "${KYTCUBE_FRESH_ROOTS:-/var/tmp}/kytcube-fresh-XXXXXX")"
+ca_bundle=/etc/ssl/certs/ca-certificates.crt
 mounts=() # in the order they were made
 
 unmount_all() {
@@ -118,6 +119,15 @@ new_root() {
   find /etc/apt/sources.list.d -maxdepth 1 \( -name '*.list' -o -name '*.sources' \) \
     -exec cp {} "$root/etc/apt/sources.list.d/" \;
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The certificate authorities this machine trusts beyond Debian's, as a
+  # network that inspects its traffic has one of its own: with them the
+  # root reaches the npm registry as the machine does. ca-certificates
+  # keeps them when it is installed there and makes the bundle again.
+  if [ -d /usr/local/share/ca-certificates ]; then
+    mkdir -p "$root/usr/local/share/ca-certificates" "$root/etc/ssl/certs"
+    cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+    [ -f "$ca_bundle" ] && cp "$ca_bundle" "$root$ca_bundle"
+  fi
   mkdir -p "$work/tmp-$1"
   chmod 1777 "$work/tmp-$1"
   mount_into "$root/proc" -t proc proc
@@ -131,13 +141,15 @@ new_root() {
 
 # in_root ROOT COMMAND...: COMMAND as root inside ROOT, with a plain
 # environment and no display. OMP_NUM_THREADS, when set, limits nproc and
-# so the scripts' parallel jobs on a shared machine.
+# so the scripts' parallel jobs on a shared machine. Node, and so npm, is
+# pointed at the bundle copied in above, whatever list its build trusts.
 in_root() {
   local root="$1"
   shift
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    ${OMP_NUM_THREADS:+OMP_NUM_THREADS=$OMP_NUM_THREADS} "$@"
+    ${OMP_NUM_THREADS:+OMP_NUM_THREADS=$OMP_NUM_THREADS} \
+    $([ -f "$root$ca_bundle" ] && echo "NODE_EXTRA_CA_CERTS=$ca_bundle") "$@"
 }
 
 copy_project() {
