@@ -29,6 +29,8 @@ fail() {
 for tool in mkfs.ext4 e2fsck debugfs unshare; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (Debian's e2fsprogs, util-linux)"
 done
+# A chroot whose root is no mount point cannot make its mounts private.
+unshare -m --propagation private true 2>/dev/null || skip "no mount namespace of its own here (unshare -m failed)"
 file_systems=ext4
 if command -v mkfs.btrfs >/dev/null && grep -qw btrfs /proc/filesystems; then
   file_systems+=" btrfs"
