@@ -18,7 +18,7 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake make pkg-config                    # compiler and build
-  libpng-dev libgif-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
+  zlib1g-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
   libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
   libxi-dev                                    # key and pointer state from X Input events
   xvfb x11-utils xdotool imagemagick           # the demo where there is no display
@@ -34,6 +34,7 @@ web_headless_packages=(
 
 test_packages=(
   libgtest-dev libbenchmark-dev                # unit tests and benchmarks
+  libpng-dev libgif-dev                        # the renderer's tests decode its png and gif files
   libxdamage-dev mesa-utils                    # bench/window-fps.sh: Wine's frames, glxgears
   libxtst-dev libxres-dev libxfixes-dev x11-apps  # the window tests' harness
   python3 python3-mpmath                       # the maths tables' generator and rounding check

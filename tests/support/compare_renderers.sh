@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Another build's renderer must write the same bytes as the Linux renderer:
 # the vertex lists and the raw frames of a whole 361-frame spin cycle, for
-# cursor positions at the corners, the centre and in between; and png frames
-# that decode to the same pixels. The web
+# cursor positions at the corners, the centre and in between; png frames
+# that decode to the same pixels; and gif spins, byte for byte. The web
 # build's renderer runs under Node, the Windows build's under Wine.
 #
 #   tests/support/compare_renderers.sh web LINUX_RENDER NODE_RENDER_JS
@@ -151,5 +151,21 @@ for shot in 1,0,0,1 77,30,200,2 180,160,120,3 361,319,1,4 250,213,77,5; do
     fail "frame $frame, scale $scale: the $name's png is $other_size bytes, over twice the Linux one's $linux_size"
 done
 
+# GIF: every build writes the whole file itself, so the bytes must match: a
+# whole spin at a few cursors and scales, and a delay of its own.
+for shot in 160,120,1,40 0,240,2,40 213,77,3,40 320,0,5,40 37,211,1,650; do
+  IFS=, read -r x y scale delay <<<"$shot"
+  for build in linux "$kind"; do
+    program=("$linux_render")
+    [[ $build == "$kind" ]] && program=("${runner[@]}" "$other_render")
+    timeout 120 "${program[@]}" --count "$frames" --mouse "$x,$y" --scale "$scale" --format gif --delay "$delay" \
+      --out "$work/$build.gif" </dev/null >/dev/null 2>"$work/$build-gif.log" ||
+      fail "$build, --format gif --mouse $x,$y --scale $scale: $(head -c 300 "$work/$build-gif.log")"
+  done
+  cmp -s "$work/linux.gif" "$work/$kind.gif" ||
+    fail "--format gif --mouse $x,$y --scale $scale --delay $delay: the $name's gif differs from the Linux one's" \
+      "($(cmp "$work/linux.gif" "$work/$kind.gif" 2>&1 | head -n 1))"
+done
+
 echo "the $name under ${runner[0]^} matches the Linux renderer: ${#mice[@]} cursor positions x $frames frames," \
-  "vertices and raw frames, and the pixels and sizes of png frames at scales 1 to 5"
+  "vertices and raw frames, the pixels and sizes of png frames at scales 1 to 5, and gif spins byte for byte"

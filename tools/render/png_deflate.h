@@ -1,6 +1,5 @@
-// How a png frame's image data is deflated, whoever runs zlib: libpng in
-// the native build, zlib itself in the Windows build, Node's zlib in the web
-// build.
+// How a png frame's image data is deflated, whichever zlib runs it:
+// Debian's, a static one in the Windows build, Node's in the web build.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +24,8 @@ inline DeflateSettings PngDeflateSettings(int32_t scale) {
   return {8, false};
 }
 
-// For the builds that write the PNG chunks themselves: `data` (a PNG's
-// filtered rows) as one zlib stream, in `out`. Returns the stream's length,
-// or 0 when it fails or needs more than `capacity` bytes.
+// `data` (a PNG's filtered rows) as one zlib stream, in `out`. Returns the
+// stream's length, or 0 when it fails or needs more than `capacity` bytes.
 size_t DeflateImageData(const uint8_t* data, size_t size, const DeflateSettings& settings, uint8_t* out,
                         size_t capacity);
 

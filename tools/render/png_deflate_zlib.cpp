@@ -1,5 +1,5 @@
-// The png image data deflated by zlib, linked into the program (the Windows
-// build, from Debian's libz-mingw-w64-dev).
+// The png image data deflated by zlib: Debian's natively, and for Windows
+// the static one of libz-mingw-w64-dev, linked into the program.
 #include <zlib.h>
 
 #include "tools/render/png_deflate.h"

@@ -1,7 +1,5 @@
-// PNG output for builds that have no libpng for their target (the Windows
-// and web builds): the chunks are written here, and the image data is
-// deflated by whatever zlib the build has (png_deflate_*.cpp). The pixels
-// are those libpng's files hold, as the same palette and rows.
+// PNG output: the chunks are written here, and the image data is deflated
+// by whatever zlib the build has (png_deflate_*.cpp).
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -59,8 +57,8 @@ constexpr size_t kLargestImageBytes = kLargestRowBytes * kFrameHeight * kLargest
 static uint8_t ImageData[kLargestImageBytes];
 static uint8_t DeflatedData[DeflateCapacity(kLargestImageBytes)];
 
-// The shown rows, each `scale` times, after filter byte 0: no filter, as
-// libpng is told in the native build.
+// The shown rows, each `scale` times, after filter byte 0: no filter, since
+// palette rows gain nothing from filters that predict smooth colour.
 static size_t FillImageData(const FramePalette& palette, bool indexed, int32_t bits, int32_t scale) {
   const size_t rowBytes = indexed ? static_cast<size_t>(PackedRowBytes(kFrameWidth * scale, bits))
                                   : static_cast<size_t>(kFrameRowBytes) * static_cast<size_t>(scale);

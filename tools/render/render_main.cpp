@@ -73,7 +73,7 @@ static int Render(int argc, char** argv) {
   std::string error;
   switch (ParseRenderOptions(argc - 1, argv + 1, options, error)) {
     case ParseOutcome::kHelp:
-      return PrintText(kRenderUsage, "help text");
+      return PrintText(RenderUsage().c_str(), "help text");
     case ParseOutcome::kVersion:
       return PrintText(kRenderVersion, "version");
     case ParseOutcome::kBadInput:
@@ -82,13 +82,6 @@ static int Render(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
-  if (options.format == ImageFormat::kGif && !GifOutputAvailable()) {
-    ReportError(
-        "--format gif is not available in this build, which has no giflib; use --format png, ppm, raw or "
-        "vertices");
-    return kFailureStatus;
-  }
-
   StartScene();
   // Only the spin angle carries over from frame to frame, and it follows
   // from the frame number alone, so no earlier frame has to be drawn.
