@@ -321,4 +321,35 @@ TEST_F(RenderCliTest, GoldenFrames) {
   }
 }
 
+// The files' sizes are held, so that a change that makes them larger (a
+// weaker deflate, a filter that does not pay, a gif image that grew) fails
+// here rather than passing unnoticed. Each budget is the size once
+// measured, with a little room; a change that makes files smaller should
+// lower it.
+TEST_F(RenderCliTest, FilesStayWithinTheirSizeBudgets) {
+  const struct {
+    const char* format;
+    const char* frame;
+    const char* count;
+    const char* mouse;
+    const char* scale;
+    size_t budget;
+  } kBudgets[] = {
+      {"png", "1", "1", "160,120", "1", 1140},  {"png", "1", "1", "160,120", "3", 2000},
+      {"png", "1", "1", "160,120", "5", 3050},  {"png", "100", "1", "0,0", "1", 1650},
+      {"png", "100", "1", "0,0", "3", 2450},    {"png", "100", "1", "0,0", "5", 3960},
+      {"png", "250", "1", "213,77", "1", 1230}, {"png", "250", "1", "213,77", "3", 2335},
+      {"png", "250", "1", "213,77", "5", 3410}, {"gif", "1", "90", "37,211", "1", 99800},
+      {"gif", "1", "90", "37,211", "3", 380600},
+  };
+  for (const auto& file : kBudgets) {
+    SCOPED_TRACE(std::string(file.format) + " frame " + file.frame + " count " + file.count + " mouse " + file.mouse +
+                 " scale " + file.scale);
+    const std::string data = RenderToOutput({"--format", file.format, "--frame", file.frame, "--count", file.count,
+                                             "--mouse", file.mouse, "--scale", file.scale});
+    ASSERT_FALSE(data.empty());
+    EXPECT_LE(data.size(), file.budget);
+  }
+}
+
 }  // namespace
