@@ -18,7 +18,7 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake make pkg-config                    # compiler and build
-  zlib1g-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
+  libgl-dev libglu1-mesa-dev libx11-dev        # what the programs link
   libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
   libxi-dev                                    # key and pointer state from X Input events
   xvfb x11-utils xdotool imagemagick           # the demo where there is no display
@@ -41,7 +41,6 @@ test_packages=(
   # Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
   # Mesa's i386 libraries, which Debian only recommends.
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
-  libz-mingw-w64-dev                           # zlib for the Windows renderer's png, linked statically
   openbox                                      # Wine reopens a window at once with a window manager
   desktop-file-utils dpkg-dev file lintian     # the install rules and the .deb
   debootstrap                                  # the fresh-machine check

@@ -22,8 +22,9 @@ bool WriteRawImage(std::FILE* file);
 bool WritePpmImage(std::FILE* file, int32_t scale);
 
 // PNG, top row first, every pixel an S x S square: palette indices of the
-// fewest bits that hold the frame's colours (8-bit RGB past 256 colours).
-bool WritePngImage(std::FILE* file, int32_t scale, std::string& error);
+// fewest bits that hold the frame's colours (8-bit RGB past 256 colours);
+// `smallest` spends many times as long on the smallest file.
+bool WritePngImage(std::FILE* file, int32_t scale, bool smallest, std::string& error);
 
 // An animated GIF that loops forever: the first frame whole, each later one
 // as the rectangle that changed, its unchanged pixels transparent where that

@@ -4,7 +4,7 @@
 #include "tools/render/render_options.h"
 
 static bool WritePng(std::FILE* file, const RenderOptions& options, int64_t, std::string& error) {
-  return WritePngImage(file, options.scale, error);
+  return WritePngImage(file, options.scale, options.compressSmallest, error);
 }
 static bool WritePpm(std::FILE* file, const RenderOptions& options, int64_t, std::string&) {
   return WritePpmImage(file, options.scale);
@@ -21,15 +21,15 @@ static bool AddGif(std::FILE*, const RenderOptions& options, int64_t, std::strin
 }
 
 const ImageFormatFacts kImageFormats[] = {
-    {ImageFormat::kPng, "png", false, true, false,
+    {ImageFormat::kPng, "png", false, true, false, true,
      "a palette image at the fewest bits per pixel\nthat hold the frame's colours, top row first",
      {nullptr, WritePng, nullptr}},
-    {ImageFormat::kPpm, "ppm", false, true, false, "8-bit RGB, top row first", {nullptr, WritePpm, nullptr}},
-    {ImageFormat::kRaw, "raw", false, false, false, "the 230400 bytes of the frame as stored, rows bottom-up",
+    {ImageFormat::kPpm, "ppm", false, true, false, false, "8-bit RGB, top row first", {nullptr, WritePpm, nullptr}},
+    {ImageFormat::kRaw, "raw", false, false, false, false, "the 230400 bytes of the frame as stored, rows bottom-up",
      {nullptr, WriteRaw, nullptr}},
-    {ImageFormat::kVertices, "vertices", false, false, false, "one text line per vertex, 'slot index tx ty tz sx sy'",
+    {ImageFormat::kVertices, "vertices", false, false, false, false, "one text line per vertex, 'slot index tx ty tz sx sy'",
      {nullptr, WriteVertices, nullptr}},
-    {ImageFormat::kGif, "gif", true, true, true,
+    {ImageFormat::kGif, "gif", true, true, true, false,
      "all K frames in one animated GIF that loops forever,\neach frame after the first only the rectangle that changed",
      {StartGif, AddGif, FinishGifImage}},
 };

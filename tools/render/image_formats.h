@@ -27,6 +27,7 @@ struct ImageFormatFacts {
   bool animated;      // every frame of a run goes into one file
   bool takesScale;    // --scale applies
   bool takesDelay;    // --delay applies
+  bool takesCompress;  // --compress applies
   const char* usage;  // what --help says of it, lines apart by '\n'
   ImageWriter writer;
 };

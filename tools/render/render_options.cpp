@@ -27,6 +27,7 @@ static bool AnyFormat(const ImageFormatFacts&) { return true; }
 static bool TakesScale(const ImageFormatFacts& facts) { return facts.takesScale; }
 static bool TakesNoScale(const ImageFormatFacts& facts) { return !facts.takesScale; }
 static bool TakesDelay(const ImageFormatFacts& facts) { return facts.takesDelay; }
+static bool TakesCompress(const ImageFormatFacts& facts) { return facts.takesCompress; }
 
 // Each format's lines under --format, the first one the default.
 static std::string FormatLines() {
@@ -50,7 +51,8 @@ const std::string& RenderUsage() {
       "usage: kytcube-render [--frame N] [--count K] [--mouse X,Y] [--scale S]\n"
       "                      [--format " +
       FormatNames(AnyFormat, "|", "|") +
-      "] [--delay MS] --out PATH\n"
+      "] [--delay MS]\n"
+      "                      [--compress fast|smallest] --out PATH\n"
       "\n"
       "Renders frames of the demo without a window and writes them to PATH.\n"
       "\n"
@@ -65,6 +67,10 @@ const std::string& RenderUsage() {
       "  --delay MS    time each frame of an animation is shown, a multiple of 10\n"
       "                from 20 to 655350 milliseconds (default 40); " +
       FormatNames(TakesDelay, ", ", " and ") +
+      " only\n"
+      "  --compress C  fast (default) or smallest: the smallest file the encoder\n"
+      "                finds, at many times the time; " +
+      FormatNames(TakesCompress, ", ", " and ") +
       " only\n"
       "  --out PATH    the file to write, or - for standard output (one file only).\n"
       "                A field %d, %Nd or %0Nd in PATH receives the frame number and\n"
@@ -84,7 +90,7 @@ const char kRenderVersion[] = "kytcube-render " KYTCUBE_VERSION "\n";
 
 static std::string OptionList() {
   return "--frame N, --count K, --mouse X,Y, --scale S, --format " + FormatNames(AnyFormat, "|", "|") +
-         ", --delay MS, --out PATH, --help, --version";
+         ", --delay MS, --compress fast|smallest, --out PATH, --help, --version";
 }
 
 // A decimal integer with an optional minus sign and nothing else. Values
@@ -145,6 +151,7 @@ static const struct {
     {"--scale", "--scale S, a whole number from 1 to 5"},
     {"--format", ""},
     {"--delay", "--delay MS, a multiple of 10 from 20 to 655350"},
+    {"--compress", "--compress fast or smallest"},
     {"--out", "--out PATH, a file name shorter than 4096 bytes, or - for standard output"},
 };
 static_assert(kMaxOutPathBytes == 4096, "the --out message names the limit");
@@ -176,6 +183,9 @@ static bool ApplyOption(const std::string& name, const std::string& value, Rende
     options.scale = static_cast<int32_t>(number);
   } else if (name == "--format") {
     return ParseFormat(value, options.format);
+  } else if (name == "--compress") {
+    if (value != "fast" && value != "smallest") return false;
+    options.compressSmallest = value == "smallest";
   } else if (name == "--delay") {
     if (!ParseIntegerInRange(value, 20, 655350, number) || number % 10 != 0) return false;
     options.gifDelayMs = static_cast<int32_t>(number);
@@ -195,10 +205,12 @@ static bool Refuse(const char* option, const ImageFormatFacts& facts, bool (*app
   return false;
 }
 
-static bool CheckOptionsApply(const RenderOptions& options, bool scaleGiven, bool delayGiven, std::string& error) {
+static bool CheckOptionsApply(const RenderOptions& options, bool scaleGiven, bool delayGiven, bool compressGiven,
+                              std::string& error) {
   const ImageFormatFacts& facts = FactsOf(options.format);
   if (scaleGiven && !TakesScale(facts)) return Refuse("--scale", facts, TakesScale, error);
   if (delayGiven && !TakesDelay(facts)) return Refuse("--delay", facts, TakesDelay, error);
+  if (compressGiven && !TakesCompress(facts)) return Refuse("--compress", facts, TakesCompress, error);
   return true;
 }
 
@@ -240,7 +252,7 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
   options.scale = 1;
   options.format = ImageFormat::kPng;
   options.gifDelayMs = kDefaultGifDelayMs;
-  bool scaleGiven = false, delayGiven = false;
+  bool scaleGiven = false, delayGiven = false, compressGiven = false;
 
   for (int i = 0; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -273,7 +285,8 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
     }
     scaleGiven = scaleGiven || name == "--scale";
     delayGiven = delayGiven || name == "--delay";
+    compressGiven = compressGiven || name == "--compress";
   }
-  if (!CheckOptionsApply(options, scaleGiven, delayGiven, error)) return ParseOutcome::kBadInput;
+  if (!CheckOptionsApply(options, scaleGiven, delayGiven, compressGiven, error)) return ParseOutcome::kBadInput;
   return CheckCombination(options, error) ? ParseOutcome::kRender : ParseOutcome::kBadInput;
 }

@@ -21,6 +21,7 @@ struct RenderOptions {
   int32_t scale;   // 1..5
   ImageFormat format;
   int32_t gifDelayMs;   // a multiple of 10
+  bool compressSmallest;  // --compress smallest
   std::string outPath;  // "-" for standard output
   bool toStandardOutput;
   OutputPattern outPattern;
