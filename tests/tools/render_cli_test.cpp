@@ -31,13 +31,17 @@ TEST_F(RenderCliTest, ImagesShowTheStoredFrameTopRowFirstAtEveryScale) {
     ASSERT_EQ(ppm.substr(0, header.size()), header);
     EXPECT_TRUE(ppm.substr(header.size()) == shown);
 
-    const DecodedPng png = DecodePng(RenderToOutput({"--frame", "45", "--mouse", "50,200", "--scale", scaleText}));
-    EXPECT_EQ(png.width, 320u * scale);
-    EXPECT_EQ(png.height, 240u * scale);
-    // The frame's four colours: a palette of 2-bit indices.
-    EXPECT_EQ(png.colourType, 3);
-    EXPECT_EQ(png.bitDepth, 2);
-    EXPECT_TRUE(png.pixels == shown);
+    for (const char* compress : {"fast", "smallest"}) {
+      SCOPED_TRACE(compress);
+      const DecodedPng png = DecodePng(
+          RenderToOutput({"--frame", "45", "--mouse", "50,200", "--scale", scaleText, "--compress", compress}));
+      EXPECT_EQ(png.width, 320u * scale);
+      EXPECT_EQ(png.height, 240u * scale);
+      // The frame's four colours: a palette of 2-bit indices.
+      EXPECT_EQ(png.colourType, 3);
+      EXPECT_EQ(png.bitDepth, 2);
+      EXPECT_TRUE(png.pixels == shown);
+    }
   }
 }
 
@@ -216,6 +220,8 @@ TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
       {"--format", "gif", "--delay", "45", "--out", "a.gif"},
       {"--format", "gif", "--delay", "655360", "--out", "a.gif"},
       {"--delay", "-", "--out", "a.gif"},
+      {"--compress", "best", "--out", "a.png"},
+      {"--compress", "", "--out", "a.png"},
       {"--out", "a%i.png"},
       {"--bogus\r\n", "--out", "a.png"},
       {"--frame"},
@@ -255,6 +261,7 @@ TEST_F(RenderCliTest, AnOptionThatDoesNotApplyToTheFormatIsRefused) {
   } kRefused[] = {
       {"--scale", "3", "raw"},  {"--scale", "1", "raw"},  {"--scale", "5", "vertices"},  {"--delay", "70", "png"},
       {"--delay", "40", "ppm"}, {"--delay", "20", "raw"}, {"--delay", "70", "vertices"},
+      {"--compress", "smallest", "gif"}, {"--compress", "fast", "ppm"}, {"--compress", "smallest", "raw"},
   };
   for (const auto& refused : kRefused) {
     SCOPED_TRACE(std::string(refused.option) + " " + refused.value + " with " + refused.format);
@@ -280,6 +287,7 @@ TEST_F(RenderCliTest, AnOptionThatDoesNotApplyToTheFormatIsRefused) {
         << format;
   }
   EXPECT_EQ(Render({"--delay", "70", "--format", "gif", "--out", "b.gif"}).exitStatus, 0);
+  EXPECT_EQ(Render({"--compress", "smallest", "--format", "png", "--out", "c.png"}).exitStatus, 0);
 }
 
 // Frames 5 and 6 could be written, frame 7 cannot: none of them is kept.
