@@ -336,27 +336,36 @@ TEST_F(RenderCliTest, GoldenFrames) {
 // lower it.
 TEST_F(RenderCliTest, FilesStayWithinTheirSizeBudgets) {
   const struct {
-    const char* format;
     const char* frame;
-    const char* count;
     const char* mouse;
     const char* scale;
-    size_t budget;
-  } kBudgets[] = {
-      {"png", "1", "1", "160,120", "1", 1015},  {"png", "1", "1", "160,120", "3", 1880},
-      {"png", "1", "1", "160,120", "5", 2975},  {"png", "100", "1", "0,0", "1", 1305},
-      {"png", "100", "1", "0,0", "3", 2380},    {"png", "100", "1", "0,0", "5", 3745},
-      {"png", "250", "1", "213,77", "1", 1170}, {"png", "250", "1", "213,77", "3", 2175},
-      {"png", "250", "1", "213,77", "5", 3345}, {"gif", "1", "90", "37,211", "1", 99800},
-      {"gif", "1", "90", "37,211", "3", 380600},
+    size_t fast;      // --compress fast, the default
+    size_t smallest;  // --compress smallest
+  } kPngBudgets[] = {
+      {"1", "160,120", "1", 1005, 977},    {"1", "160,120", "3", 1840, 1700},   {"1", "160,120", "5", 2895, 2660},
+      {"100", "0,0", "1", 1245, 1220},     {"100", "0,0", "3", 2320, 2160},     {"100", "0,0", "5", 3675, 3450},
+      {"250", "213,77", "1", 1165, 1147},  {"250", "213,77", "3", 2145, 1993},  {"250", "213,77", "5", 3310, 2993},
   };
-  for (const auto& file : kBudgets) {
-    SCOPED_TRACE(std::string(file.format) + " frame " + file.frame + " count " + file.count + " mouse " + file.mouse +
-                 " scale " + file.scale);
-    const std::string data = RenderToOutput({"--format", file.format, "--frame", file.frame, "--count", file.count,
-                                             "--mouse", file.mouse, "--scale", file.scale});
+  for (const auto& frame : kPngBudgets) {
+    SCOPED_TRACE(std::string("png frame ") + frame.frame + " mouse " + frame.mouse + " scale " + frame.scale);
+    for (const char* compress : {"fast", "smallest"}) {
+      SCOPED_TRACE(compress);
+      const std::string data = RenderToOutput(
+          {"--frame", frame.frame, "--mouse", frame.mouse, "--scale", frame.scale, "--compress", compress});
+      ASSERT_FALSE(data.empty());
+      EXPECT_LE(data.size(), compress[0] == 'f' ? frame.fast : frame.smallest);
+    }
+  }
+  const struct {
+    const char* scale;
+    size_t budget;
+  } kGifBudgets[] = {{"1", 99800}, {"3", 380600}};
+  for (const auto& run : kGifBudgets) {
+    SCOPED_TRACE(std::string("gif of 90 frames at scale ") + run.scale);
+    const std::string data =
+        RenderToOutput({"--format", "gif", "--count", "90", "--mouse", "37,211", "--scale", run.scale});
     ASSERT_FALSE(data.empty());
-    EXPECT_LE(data.size(), file.budget);
+    EXPECT_LE(data.size(), run.budget);
   }
 }
 

@@ -15,15 +15,30 @@ constexpr int32_t kHashBits = 16;
 static int32_t LatestPlace[1 << kHashBits];
 static int32_t EarlierPlace[kWindow];
 
-static uint32_t HashAt(const uint8_t* data, size_t place) {
+// Inside a long run of one byte value (the frames' black), nearly every
+// earlier place of the same three bytes is in a run as well, and a deep
+// chain would try them all. A place that starts a run of at least
+// kLongRun is kept in a second chain, by its three bytes and the run's
+// length: the only places whose match can go on past the run.
+constexpr int32_t kLongRun = 16;
+static int32_t LatestRunPlace[1 << kHashBits];
+static int32_t EarlierRunPlace[kWindow];
+static uint16_t RunAt[1 << 19];  // equal bytes from each place of the piece, at most 65535
+
+static uint32_t HashAt(const uint8_t* data, size_t place, uint32_t run) {
   const uint32_t three = (uint32_t{data[place]} << 16) | (uint32_t{data[place + 1]} << 8) | data[place + 2];
-  return (three * 2654435761u) >> (32 - kHashBits);
+  return ((three + run * 0x01000193u) * 2654435761u) >> (32 - kHashBits);
 }
 
-static void Remember(const uint8_t* data, size_t place) {
-  const uint32_t hash = HashAt(data, place);
+static void Remember(const uint8_t* data, size_t place, int32_t run) {
+  const uint32_t hash = HashAt(data, place, 0);
   EarlierPlace[place & (kWindow - 1)] = LatestPlace[hash];
   LatestPlace[hash] = static_cast<int32_t>(place);
+  if (run >= kLongRun) {
+    const uint32_t runHash = HashAt(data, place, static_cast<uint32_t>(run));
+    EarlierRunPlace[place & (kWindow - 1)] = LatestRunPlace[runHash];
+    LatestRunPlace[runHash] = static_cast<int32_t>(place);
+  }
 }
 
 // The matches at a place, as the first distance found for each length:
@@ -55,23 +70,31 @@ static bool TryMatch(const uint8_t* data, size_t place, size_t candidate, int32_
 // The likely distances first, then the places of the same three bytes,
 // nearest first: a length keeps the first distance that reached it, which
 // is the nearest among the likely ones and nearly so among the rest.
-static int32_t FindMatches(const uint8_t* data, size_t place, int32_t maxLength, const DeflateEffort& effort) {
+static int32_t FindMatches(const uint8_t* data, size_t place, int32_t run, int32_t maxLength,
+                           const DeflateEffort& effort) {
   int32_t longest = kMinMatch - 1;
   foundCount = 0;
   for (int32_t i = 0; i < Likely->count; ++i) {
     const size_t distance = static_cast<size_t>(Likely->distance[i]);
     if (distance <= place && TryMatch(data, place, place - distance, maxLength, longest)) return longest;
   }
-  int32_t candidate = LatestPlace[HashAt(data, place)];
+  const bool inRun = run >= kLongRun;
+  const int32_t* earlier = inRun ? EarlierRunPlace : EarlierPlace;
+  int32_t candidate = inRun ? LatestRunPlace[HashAt(data, place, static_cast<uint32_t>(run))]
+                            : LatestPlace[HashAt(data, place, 0)];
   const int64_t oldest = static_cast<int64_t>(place) - kWindow;
   for (int32_t tries = 0; candidate >= 0 && candidate > oldest && tries < effort.chainLimit; ++tries) {
     if (TryMatch(data, place, static_cast<size_t>(candidate), maxLength, longest)) break;
-    candidate = EarlierPlace[candidate & (kWindow - 1)];
+    candidate = earlier[candidate & (kWindow - 1)];
   }
   return longest >= kMinMatch ? longest : 0;
 }
 
-// Bits of each literal or length symbol and each distance symbol, extra
+// Prices are in 1/256 bits: a symbol may be priced by its share of the
+// symbols, log2(total / count), as well as by a whole code length.
+constexpr uint32_t kBit = 256;
+
+// What each literal or length symbol and each distance symbol costs, extra
 // bits included for lengths, under the code a pass expects.
 struct SymbolPrices {
   uint32_t literal[256];
@@ -81,21 +104,67 @@ struct SymbolPrices {
 static SymbolPrices Prices;
 
 static uint32_t DistancePrice(int32_t distance) {
-  return Prices.distanceSymbol[DistanceSymbol(distance)] + static_cast<uint32_t>(DistanceExtraBits(distance));
+  return Prices.distanceSymbol[DistanceSymbol(distance)] + kBit * static_cast<uint32_t>(DistanceExtraBits(distance));
 }
 
-// From a pass's symbol counts: a symbol never used is priced as a long
-// code, so that the next pass uses it only where it saves much.
-static void PriceFromCounts(const uint32_t* literalCount, const uint32_t* distanceCount) {
-  uint8_t literalLengths[kLiteralLengthSymbols], distanceLengths[kDistanceSymbols];
+// Every symbol's price from its own: `price(count, total)` for a literal,
+// length or distance symbol used `count` times among `total` of its kind.
+template <typename Price>
+static void SetPrices(const uint32_t* literalCount, const uint32_t* distanceCount, Price price) {
+  uint32_t literalTotal = 0, distanceTotal = 0;
+  for (int32_t i = 0; i < kLiteralLengthSymbols; ++i) literalTotal += literalCount[i];
+  for (int32_t i = 0; i < kDistanceSymbols; ++i) distanceTotal += distanceCount[i];
+  for (int32_t i = 0; i < 256; ++i) Prices.literal[i] = price(i, literalCount[i], literalTotal, false);
+  for (int32_t l = kMinMatch; l <= kMaxMatch; ++l) {
+    const int32_t symbol = LengthSymbol(l);
+    Prices.length[l] = price(symbol, literalCount[symbol], literalTotal, false) +
+                       kBit * static_cast<uint32_t>(LengthExtraBits(l));
+  }
+  for (int32_t i = 0; i < kDistanceSymbols; ++i) {
+    Prices.distanceSymbol[i] = price(i, distanceCount[i], distanceTotal, true);
+  }
+}
+
+// A symbol never used costs 16 bits, more than any code length, so that
+// the next pass uses it only where it saves much.
+constexpr uint32_t kUnusedPrice = 16 * kBit;
+
+// By the code lengths the counts would give.
+static void PriceByCodeLengths(const uint32_t* literalCount, const uint32_t* distanceCount) {
+  static uint8_t literalLengths[kLiteralLengthSymbols], distanceLengths[kDistanceSymbols];
   HuffmanCodeLengths(literalCount, kLiteralLengthSymbols, 15, literalLengths);
   HuffmanCodeLengths(distanceCount, kDistanceSymbols, 15, distanceLengths);
-  auto bits = [](uint8_t length) { return length == 0 ? uint32_t{16} : uint32_t{length}; };
-  for (int32_t i = 0; i < 256; ++i) Prices.literal[i] = bits(literalLengths[i]);
-  for (int32_t l = kMinMatch; l <= kMaxMatch; ++l) {
-    Prices.length[l] = bits(literalLengths[LengthSymbol(l)]) + static_cast<uint32_t>(LengthExtraBits(l));
+  SetPrices(literalCount, distanceCount, [](int32_t symbol, uint32_t count, uint32_t, bool distance) {
+    const uint8_t length = distance ? distanceLengths[symbol] : literalLengths[symbol];
+    return count == 0 || length == 0 ? kUnusedPrice : kBit * length;
+  });
+}
+
+// log2(x) for x >= 1 in 1/256 bits, by integers alone (every build must reach the
+// same prices): the whole bits from the highest set bit, then each
+// fractional bit by squaring the rest, which lies in [1, 2).
+static uint32_t Log2InBits(uint32_t x) {
+  int32_t whole = 31;
+  while ((x >> whole) == 0) --whole;
+  uint64_t rest = (static_cast<uint64_t>(x) << 16) >> whole;  // in 1/65536
+  uint32_t fraction = 0;
+  for (int32_t bit = 7; bit >= 0; --bit) {
+    rest = (rest * rest) >> 16;
+    if (rest >= (uint64_t{2} << 16)) {
+      fraction |= uint32_t{1} << bit;
+      rest >>= 1;
+    }
   }
-  for (int32_t i = 0; i < kDistanceSymbols; ++i) Prices.distanceSymbol[i] = bits(distanceLengths[i]);
+  return static_cast<uint32_t>(whole) * kBit + fraction;
+}
+
+// By each symbol's share: closer to what a code will cost once the parse
+// has settled, further from it before.
+static void PriceByShares(const uint32_t* literalCount, const uint32_t* distanceCount) {
+  SetPrices(literalCount, distanceCount, [](int32_t, uint32_t count, uint32_t total, bool) {
+    if (count == 0) return std::max(kUnusedPrice, Log2InBits(std::max<uint32_t>(total, 1)) + kBit);
+    return Log2InBits(total) - Log2InBits(count);
+  });
 }
 
 // The data is parsed in pieces, each one block. A piece's matches are
@@ -113,6 +182,10 @@ static FoundMatch Matches[kStoredMatches];
 
 static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, size_t end, const DeflateEffort& effort) {
   const int32_t length = static_cast<int32_t>(end - start);
+  for (int32_t i = length - 1; i >= 0; --i) {
+    const bool goesOn = i + 1 < length && data[start + static_cast<size_t>(i)] == data[start + static_cast<size_t>(i) + 1];
+    RunAt[i] = static_cast<uint16_t>(goesOn && RunAt[i + 1] < UINT16_MAX ? RunAt[i + 1] + 1 : 1);
+  }
   size_t searchFrom = start;  // places inside a long match taken are not searched
   size_t stored = 0;
   for (int32_t i = 0; i < length; ++i) {
@@ -120,7 +193,7 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
     MatchCount[i] = 0;
     if (place + kMinMatch > size) continue;
     if (place >= searchFrom && stored + kMostMatchesKept <= kStoredMatches) {
-      const int32_t longest = FindMatches(data, place, std::min(kMaxMatch, length - i), effort);
+      const int32_t longest = FindMatches(data, place, RunAt[i], std::min(kMaxMatch, length - i), effort);
       if (longest > 0) {
         // The longest ones: a shorter length is taken at a longer match's
         // distance when its own is dropped.
@@ -130,7 +203,7 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
       }
       if (longest >= effort.niceLength) searchFrom = place + static_cast<size_t>(longest);
     }
-    Remember(data, place);
+    Remember(data, place, RunAt[i]);
   }
 }
 
@@ -266,6 +339,8 @@ size_t DeflateZlibStream(const uint8_t* data, size_t size, const DeflateEffort& 
 
   std::fill(LatestPlace, LatestPlace + (1 << kHashBits), -1);
   std::fill(EarlierPlace, EarlierPlace + kWindow, -1);
+  std::fill(LatestRunPlace, LatestRunPlace + (1 << kHashBits), -1);
+  std::fill(EarlierRunPlace, EarlierRunPlace + kWindow, -1);
   for (size_t start = 0; start < size || start == 0; start += kPieceBytes) {
     const size_t end = std::min(size, start + kPieceBytes);
     FindPieceMatches(data, size, start, end, effort);
@@ -274,7 +349,11 @@ size_t DeflateZlibStream(const uint8_t* data, size_t size, const DeflateEffort& 
       uint32_t literalCount[kLiteralLengthSymbols] = {}, distanceCount[kDistanceSymbols] = {};
       CountSymbols(PieceSymbols, count, literalCount, distanceCount);
       literalCount[256] = 1;
-      PriceFromCounts(literalCount, distanceCount);
+      if (pass < effort.passes - effort.sharePasses) {
+        PriceByCodeLengths(literalCount, distanceCount);
+      } else {
+        PriceByShares(literalCount, distanceCount);
+      }
       count = ChoosePath(data, start, end, effort.everyLength);
     }
     WriteDeflateBlock(output, PieceSymbols, count, data + start, end - start, end == size);

@@ -17,8 +17,8 @@
 // 0.3 %. The smallest files come from trying every length of every match,
 // deeper chains and more passes, at about ten times the time.
 inline DeflateEffort PngDeflateEffort(bool smallest) {
-  if (smallest) return {8192, 259, 6, true};
-  return {16, 258, 2, false};
+  if (smallest) return {32768, 259, 10, 4, true};
+  return {16, 258, 2, 0, false};
 }
 
 // One byte back (a run), and each of the rows above as far as the one
