@@ -90,11 +90,7 @@ static int32_t FindMatches(const uint8_t* data, size_t place, int32_t run, int32
   return longest >= kMinMatch ? longest : 0;
 }
 
-// Prices are in 1/256 bits: a symbol may be priced by its share of the
-// symbols, log2(total / count), as well as by a whole code length.
-constexpr uint32_t kBit = 256;
-
-// What each literal or length symbol and each distance symbol costs, extra
+// Bits of each literal or length symbol and each distance symbol, extra
 // bits included for lengths, under the code a pass expects.
 struct SymbolPrices {
   uint32_t literal[256];
@@ -104,67 +100,24 @@ struct SymbolPrices {
 static SymbolPrices Prices;
 
 static uint32_t DistancePrice(int32_t distance) {
-  return Prices.distanceSymbol[DistanceSymbol(distance)] + kBit * static_cast<uint32_t>(DistanceExtraBits(distance));
+  return Prices.distanceSymbol[DistanceSymbol(distance)] + static_cast<uint32_t>(DistanceExtraBits(distance));
 }
 
-// Every symbol's price from its own: `price(count, total)` for a literal,
-// length or distance symbol used `count` times among `total` of its kind.
-template <typename Price>
-static void SetPrices(const uint32_t* literalCount, const uint32_t* distanceCount, Price price) {
-  uint32_t literalTotal = 0, distanceTotal = 0;
-  for (int32_t i = 0; i < kLiteralLengthSymbols; ++i) literalTotal += literalCount[i];
-  for (int32_t i = 0; i < kDistanceSymbols; ++i) distanceTotal += distanceCount[i];
-  for (int32_t i = 0; i < 256; ++i) Prices.literal[i] = price(i, literalCount[i], literalTotal, false);
-  for (int32_t l = kMinMatch; l <= kMaxMatch; ++l) {
-    const int32_t symbol = LengthSymbol(l);
-    Prices.length[l] = price(symbol, literalCount[symbol], literalTotal, false) +
-                       kBit * static_cast<uint32_t>(LengthExtraBits(l));
-  }
-  for (int32_t i = 0; i < kDistanceSymbols; ++i) {
-    Prices.distanceSymbol[i] = price(i, distanceCount[i], distanceTotal, true);
-  }
-}
-
-// A symbol never used costs 16 bits, more than any code length, so that
-// the next pass uses it only where it saves much.
-constexpr uint32_t kUnusedPrice = 16 * kBit;
-
-// By the code lengths the counts would give.
-static void PriceByCodeLengths(const uint32_t* literalCount, const uint32_t* distanceCount) {
-  static uint8_t literalLengths[kLiteralLengthSymbols], distanceLengths[kDistanceSymbols];
+// The code lengths a pass's symbol counts give. A symbol never used costs
+// 16 bits, more than any code, so that the next pass uses it only where it
+// saves much.
+static void PriceFromCounts(const uint32_t* literalCount, const uint32_t* distanceCount) {
+  uint8_t literalLengths[kLiteralLengthSymbols], distanceLengths[kDistanceSymbols];
   HuffmanCodeLengths(literalCount, kLiteralLengthSymbols, 15, literalLengths);
   HuffmanCodeLengths(distanceCount, kDistanceSymbols, 15, distanceLengths);
-  SetPrices(literalCount, distanceCount, [](int32_t symbol, uint32_t count, uint32_t, bool distance) {
-    const uint8_t length = distance ? distanceLengths[symbol] : literalLengths[symbol];
-    return count == 0 || length == 0 ? kUnusedPrice : kBit * length;
-  });
-}
-
-// log2(x) for x >= 1 in 1/256 bits, by integers alone (every build must reach the
-// same prices): the whole bits from the highest set bit, then each
-// fractional bit by squaring the rest, which lies in [1, 2).
-static uint32_t Log2InBits(uint32_t x) {
-  int32_t whole = 31;
-  while ((x >> whole) == 0) --whole;
-  uint64_t rest = (static_cast<uint64_t>(x) << 16) >> whole;  // in 1/65536
-  uint32_t fraction = 0;
-  for (int32_t bit = 7; bit >= 0; --bit) {
-    rest = (rest * rest) >> 16;
-    if (rest >= (uint64_t{2} << 16)) {
-      fraction |= uint32_t{1} << bit;
-      rest >>= 1;
-    }
+  auto bits = [](uint32_t count, uint8_t length) { return count == 0 ? uint32_t{16} : uint32_t{length}; };
+  for (int32_t i = 0; i < 256; ++i) Prices.literal[i] = bits(literalCount[i], literalLengths[i]);
+  for (int32_t l = kMinMatch; l <= kMaxMatch; ++l) {
+    const int32_t symbol = LengthSymbol(l);
+    Prices.length[l] =
+        bits(literalCount[symbol], literalLengths[symbol]) + static_cast<uint32_t>(LengthExtraBits(l));
   }
-  return static_cast<uint32_t>(whole) * kBit + fraction;
-}
-
-// By each symbol's share: closer to what a code will cost once the parse
-// has settled, further from it before.
-static void PriceByShares(const uint32_t* literalCount, const uint32_t* distanceCount) {
-  SetPrices(literalCount, distanceCount, [](int32_t, uint32_t count, uint32_t total, bool) {
-    if (count == 0) return std::max(kUnusedPrice, Log2InBits(std::max<uint32_t>(total, 1)) + kBit);
-    return Log2InBits(total) - Log2InBits(count);
-  });
+  for (int32_t i = 0; i < kDistanceSymbols; ++i) Prices.distanceSymbol[i] = bits(distanceCount[i], distanceLengths[i]);
 }
 
 // The data is parsed in pieces, each one block. A piece's matches are
@@ -349,11 +302,7 @@ size_t DeflateZlibStream(const uint8_t* data, size_t size, const DeflateEffort& 
       uint32_t literalCount[kLiteralLengthSymbols] = {}, distanceCount[kDistanceSymbols] = {};
       CountSymbols(PieceSymbols, count, literalCount, distanceCount);
       literalCount[256] = 1;
-      if (pass < effort.passes - effort.sharePasses) {
-        PriceByCodeLengths(literalCount, distanceCount);
-      } else {
-        PriceByShares(literalCount, distanceCount);
-      }
+      PriceFromCounts(literalCount, distanceCount);
       count = ChoosePath(data, start, end, effort.everyLength);
     }
     WriteDeflateBlock(output, PieceSymbols, count, data + start, end - start, end == size);

@@ -10,7 +10,6 @@ struct DeflateEffort {
   int32_t chainLimit;   // earlier places with the same three bytes tried, at each place
   int32_t niceLength;   // a match this long is taken without looking inside it; 259: none is
   int32_t passes;       // parses, each priced by the symbols of the one before
-  int32_t sharePasses;  // of those, the last ones priced by each symbol's share, not its code length
   bool everyLength;     // each match tried at every length, not only where its price changes
 };
 

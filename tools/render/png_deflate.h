@@ -6,19 +6,21 @@
 
 #include "tools/render/deflate_stream.h"
 
-// Measured over whole spins at scales 1, 3 and 5 (bench/file-sizes.sh).
-// The frames are long runs of black with short strokes, in 2-bit rows each
-// repeated `scale` times: most bytes are in matches one byte or a few rows
-// back, which are tried first (PngLikelyDistances), so a chain of 16 finds
-// the rest; 8 gives files 0.1-1 % larger, 32 saves 0.7 % at scale 5 only,
-// for 15 % more time. What gains most is pricing the parse by the codes it
-// is written with: two passes after the first guess come 3-4 % below
-// optipng -o7, where one pass is 0.5 % below at scale 1 and a third gains
-// 0.3 %. The smallest files come from trying every length of every match,
-// deeper chains and more passes, at about ten times the time.
+// Measured frame by frame and over whole spins at scales 1, 3 and 5
+// (bench/file-sizes.sh). The frames are long runs of black with short
+// strokes, in 2-bit rows each repeated `scale` times: most bytes are in
+// matches one byte or a few rows back, which are tried first
+// (PngLikelyDistances), so a chain of 16 finds the rest; 8 gives files
+// 0.1-1 % larger, 32 saves 0.7 % at scale 5 only, for 15 % more time. What
+// gains most is pricing the parse by the codes it is written with: two
+// passes after the first guess come 4-5 % below optipng -o7, where one is
+// 0.5 % below at scale 1. --compress smallest tries every length of every
+// match, down a chain of 1024, over six passes: 2-3 % smaller again, at
+// about ten times the time. Searching inside matches of 258 as well comes
+// within 0.2 % of zopflipng's files, but costs five to twenty times more.
 inline DeflateEffort PngDeflateEffort(bool smallest) {
-  if (smallest) return {32768, 259, 10, 4, true};
-  return {16, 258, 2, 0, false};
+  if (smallest) return {1024, 258, 6, true};
+  return {16, 258, 2, false};
 }
 
 // One byte back (a run), and each of the rows above as far as the one
