@@ -102,11 +102,20 @@ static size_t FillImagePixels(const FramePalette& palette, int32_t scale, bool s
     const uint8_t* now = FrameBuffer + stored * kFrameRowBytes + rect.x * kBytesPerPixel;
     const uint8_t* before = PreviousFrame + stored * kFrameRowBytes + rect.x * kBytesPerPixel;
     for (int32_t x = 0; x < rect.width; ++x) {
-      const bool unchanged =
-          seeThrough && std::memcmp(now + x * kBytesPerPixel, before + x * kBytesPerPixel, kBytesPerPixel) == 0;
+      const uint8_t* a = now + x * kBytesPerPixel;
+      const uint8_t* b = before + x * kBytesPerPixel;
+      const bool unchanged = seeThrough && a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+      const uint8_t shown = unchanged ? 0 : indices[x];
+      // Scale 1 on its own: the loop below becomes a call to memset a
+      // pixel, a fifth of a scale-1 gif's time.
+      if (scale == 1) {
+        *own++ = indices[x];
+        *through++ = shown;
+        continue;
+      }
       for (int32_t copy = 0; copy < scale; ++copy) {
         *own++ = indices[x];
-        *through++ = unchanged ? 0 : indices[x];
+        *through++ = shown;
       }
     }
     for (int32_t copy = 1; copy < scale; ++copy) {
