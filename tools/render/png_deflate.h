@@ -17,7 +17,7 @@
 // 0.5 % below at scale 1. --compress smallest tries every length of every
 // match, down a chain of 1024, over six passes: 2-3 % smaller again, at
 // about ten times the time. Searching inside matches of 258 as well comes
-// within 0.2 % of zopflipng's files, but costs five to twenty times more.
+// within 1 % of zopflipng's files, but costs five to twenty times more.
 inline DeflateEffort PngDeflateEffort(bool smallest) {
   if (smallest) return {1024, 258, 6, true};
   return {16, 258, 2, false};
