@@ -270,17 +270,21 @@ static void PutStored(BitOutput& output, const uint8_t* raw, size_t rawSize, boo
   } while (done < rawSize);
 }
 
+void CountSymbols(const DeflateSymbol* symbols, size_t count, uint32_t* literalCount, uint32_t* distanceCount) {
+  for (size_t i = 0; i < count; ++i) {
+    if (symbols[i].length == 0) {
+      ++literalCount[symbols[i].distance];
+    } else {
+      ++literalCount[LengthSymbol(symbols[i].length)];
+      ++distanceCount[DistanceSymbol(symbols[i].distance + 1)];
+    }
+  }
+}
+
 void WriteDeflateBlock(BitOutput& output, const DeflateSymbol* symbols, size_t count, const uint8_t* raw,
                        size_t rawSize, bool last) {
   uint32_t literalFrequency[kLiteralLengthSymbols] = {}, distanceFrequency[kDistanceSymbols] = {};
-  for (size_t i = 0; i < count; ++i) {
-    if (symbols[i].length == 0) {
-      ++literalFrequency[symbols[i].distance];
-    } else {
-      ++literalFrequency[LengthSymbol(symbols[i].length)];
-      ++distanceFrequency[DistanceSymbol(symbols[i].distance + 1)];
-    }
-  }
+  CountSymbols(symbols, count, literalFrequency, distanceFrequency);
   literalFrequency[256] = 1;
 
   static BlockCodes codes;

@@ -24,6 +24,10 @@ int32_t LengthExtraBits(int32_t length);
 int32_t DistanceSymbol(int32_t distance);  // 0..29
 int32_t DistanceExtraBits(int32_t distance);
 
+// Adds each symbol to the count of its literal or length symbol and, for a
+// match, of its distance symbol.
+void CountSymbols(const DeflateSymbol* symbols, size_t count, uint32_t* literalCount, uint32_t* distanceCount);
+
 // Code lengths of at most `limit` bits for `count` symbols of frequencies
 // `frequency`: 0 for a symbol never used. Ties are broken by the symbol's
 // number, so that the code is the same on every build.

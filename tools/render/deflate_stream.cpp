@@ -254,18 +254,6 @@ static size_t GreedyPath(const uint8_t* data, size_t start, size_t end) {
   return count;
 }
 
-static void CountSymbols(const DeflateSymbol* symbols, size_t count, uint32_t* literalCount,
-                         uint32_t* distanceCount) {
-  for (size_t i = 0; i < count; ++i) {
-    if (symbols[i].length == 0) {
-      ++literalCount[symbols[i].distance];
-    } else {
-      ++literalCount[LengthSymbol(symbols[i].length)];
-      ++distanceCount[DistanceSymbol(symbols[i].distance + 1)];
-    }
-  }
-}
-
 static uint32_t Adler32(const uint8_t* data, size_t size) {
   uint32_t a = 1, b = 0;
   for (size_t done = 0; done < size;) {
