@@ -17,7 +17,9 @@
 # png: kytcube-render --count FRAMES, with --compress fast (the default) and
 # --compress smallest, against pnmtopng on each ppm frame (netpbm), and
 # against optipng -o7, pngcrush -brute, advpng -z4 (advancecomp) and
-# zopflipng, each on each of the renderer's png frames. gif:
+# zopflipng, each on each of pnmtopng's files: given the renderer's own,
+# optipng and advpng keep a file they cannot make smaller, and would measure
+# the smaller of the two. gif:
 # kytcube-render --format gif, against gifsicle -O3 of that gif (gifsicle
 # rebuilds every frame from the file and optimises anew, so what it is given
 # does not change its result) and ffmpeg's palettegen and paletteuse on the
@@ -99,8 +101,7 @@ same_gif() {
   done
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-thousands() { printf "%'d" "$1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "%.3f", a / b }'; }
 
 png_rows=() gif_rows=()
 for scale in $scales; do
@@ -113,20 +114,23 @@ for scale in $scales; do
   same_pngs "$fast"
   same_pngs "$small"
 
-  # The slow tools' frames, with the ppm frames pnmtopng reads beside them.
-  subset=$work/subset-$scale
-  mkdir "$subset"
-  subset_count=0
-  for ((frame = 1; frame <= frames; frame += slow_every)); do
-    printf -v name %03d "$frame"
-    cp "$fast/$name.png" "$ppm/$name.ppm" "$subset/"
-    subset_count=$((subset_count + 1))
-  done
+  # pnmtopng's files, from the ppm frames beside them, are what the others
+  # are given; the slow tools' frames are a subset of them.
   cp "$ppm"/*.ppm "$fast/"
-
+  neutral=$work/pnmtopng-$scale subset=$work/subset-$scale
+  mkdir "$subset"
   for tool in pnmtopng optipng pngcrush advpng zopflipng; do
-    from=$fast share=$frames
-    [ "$tool" = zopflipng ] && from=$subset share=$subset_count
+    from=$neutral share=$frames
+    [ "$tool" = pnmtopng ] && from=$fast
+    if [ "$tool" = zopflipng ]; then
+      subset_count=0
+      for ((frame = 1; frame <= frames; frame += slow_every)); do
+        printf -v name %03d "$frame"
+        cp "$neutral/$name.png" "$subset/"
+        subset_count=$((subset_count + 1))
+      done
+      from=$subset share=$subset_count
+    fi
     out=$work/$tool-$scale
     mkdir "$out"
     their_time=$(cpu bash -c 'each_png "$@"' each_png "$tool" "$from" "$out")
@@ -147,13 +151,13 @@ for scale in $scales; do
       advpng) shown='`advpng -z4`' ;;
       zopflipng) shown="\`zopflipng\` ($share frames)" ;;
     esac
-    png_rows+=("$(printf '| %d | %s | %s B | %s s | %s (%s) | %s (%s) |' "$scale" "$shown" "$(thousands "$their")" \
+    png_rows+=("$(printf '| %d | %s | %s B | %s s | %s (%s) | %s (%s) |' "$scale" "$shown" "$their" \
       "$their_time" "$(ratio "$our_fast" "$their")" "$(ratio "$fast_share" "$their_time")" \
       "$(ratio "$our_small" "$their")" "$(ratio "$small_share" "$their_time")")")
-    rm -rf "$out"
+    [ "$tool" = pnmtopng ] || rm -rf "$out"
   done
   png_rows+=("$(printf '| %d | kytcube-render | fast %s B, smallest %s B | fast %s s, smallest %s s | | |' "$scale" \
-    "$(thousands "$(bytes "$fast"/*.png)")" "$(thousands "$(bytes "$small"/*.png)")" "$fast_time" "$small_time")")
+    "$(bytes "$fast"/*.png)" "$(bytes "$small"/*.png)" "$fast_time" "$small_time")")
 
   our_gif_time=$(cpu "$render" --count "$frames" --mouse "$mouse" --scale "$scale" --format gif \
     --out "$work/ours-$scale.gif")
@@ -163,12 +167,12 @@ for scale in $scales; do
   our_gif=$(bytes "$work/ours-$scale.gif")
   gifsicle_gif=$(bytes "$work/gifsicle-$scale.gif") ffmpeg_gif=$(bytes "$work/ffmpeg-$scale.gif")
   gif_rows+=("$(printf '| %d | %s B | %s s | `gifsicle -O3` | %s B | %s s | %s | %s |' "$scale" \
-    "$(thousands "$our_gif")" "$our_gif_time" "$(thousands "$gifsicle_gif")" "$gifsicle_time" \
+    "$our_gif" "$our_gif_time" "$gifsicle_gif" "$gifsicle_time" \
     "$(ratio "$our_gif" "$gifsicle_gif")" "$(ratio "$our_gif_time" "$gifsicle_time")")")
   gif_rows+=("$(printf '| %d | | | `ffmpeg` palettegen, paletteuse | %s B | %s s | %s | %s |' "$scale" \
-    "$(thousands "$ffmpeg_gif")" "$ffmpeg_time" "$(ratio "$our_gif" "$ffmpeg_gif")" \
+    "$ffmpeg_gif" "$ffmpeg_time" "$(ratio "$our_gif" "$ffmpeg_gif")" \
     "$(ratio "$our_gif_time" "$ffmpeg_time")")")
-  rm -rf "$ppm" "$fast" "$small" "$subset" "$work"/*.gif
+  rm -rf "$ppm" "$fast" "$small" "$subset" "$neutral" "$work"/*.gif
 done
 
 echo "$frames frames from frame 1, cursor at $mouse; every file decodes to the renderer's own frames"
