@@ -130,6 +130,10 @@ constexpr int32_t kPieceBytes = 1 << 19;
 // in Matches. Places past the store's end are left unsearched, as literals.
 constexpr int32_t kMostMatchesKept = 64;
 constexpr size_t kStoredMatches = size_t{1} << 20;
+// The places where a match of niceLength or more ends, still to be
+// searched: a match of 258 costs no extra bits, one of 257 or less five,
+// so a run of long matches should go on exactly where the one before ends.
+static uint8_t EndsLongMatch[kPieceBytes];
 static uint8_t MatchCount[kPieceBytes];
 static FoundMatch Matches[kStoredMatches];
 
@@ -139,13 +143,15 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
     const bool goesOn = i + 1 < length && data[start + static_cast<size_t>(i)] == data[start + static_cast<size_t>(i) + 1];
     RunAt[i] = static_cast<uint16_t>(goesOn && RunAt[i + 1] < UINT16_MAX ? RunAt[i + 1] + 1 : 1);
   }
-  size_t searchFrom = start;  // places inside a long match taken are not searched
+  size_t searchFrom = start;  // inside a long match, only every effort.insideStep-th place is searched
   size_t stored = 0;
   for (int32_t i = 0; i < length; ++i) {
     const size_t place = start + static_cast<size_t>(i);
     MatchCount[i] = 0;
     if (place + kMinMatch > size) continue;
-    if (place >= searchFrom && stored + kMostMatchesKept <= kStoredMatches) {
+    const bool endOfLong = EndsLongMatch[i] != 0;
+    EndsLongMatch[i] = 0;
+    if ((place >= searchFrom || endOfLong) && stored + kMostMatchesKept <= kStoredMatches) {
       const int32_t longest = FindMatches(data, place, RunAt[i], std::min(kMaxMatch, length - i), effort);
       if (longest > 0) {
         // The longest ones: a shorter length is taken at a longer match's
@@ -154,7 +160,10 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
         for (int32_t m = first; m < foundCount; ++m) Matches[stored++] = Found[m];
         MatchCount[i] = static_cast<uint8_t>(foundCount - first);
       }
-      if (longest >= effort.niceLength) searchFrom = place + static_cast<size_t>(longest);
+      if (longest >= effort.niceLength) {
+        if (i + longest < length) EndsLongMatch[i + longest] = 1;
+        searchFrom = place + static_cast<size_t>(std::min(longest, effort.insideStep));
+      }
     }
     Remember(data, place, RunAt[i]);
   }

@@ -8,7 +8,8 @@
 // How hard the parser looks.
 struct DeflateEffort {
   int32_t chainLimit;   // earlier places with the same three bytes tried, at each place
-  int32_t niceLength;   // a match this long is taken without looking inside it; 259: none is
+  int32_t niceLength;   // a match this long is not searched inside (259: none is) ...
+  int32_t insideStep;   // ... but at every this many places (258: only where it ends)
   int32_t passes;       // parses, each priced by the symbols of the one before
   bool everyLength;     // each match tried at every length, not only where its price changes
 };

@@ -15,12 +15,15 @@
 // gains most is pricing the parse by the codes it is written with: two
 // passes after the first guess come 4-5 % below optipng -o7, where one is
 // 0.5 % below at scale 1. --compress smallest tries every length of every
-// match, down a chain of 1024, over six passes: 2-3 % smaller again, at
-// about ten times the time. Searching inside matches of 258 as well comes
-// within 1 % of zopflipng's files, but costs five to twenty times more.
-inline DeflateEffort PngDeflateEffort(bool smallest) {
-  if (smallest) return {1024, 258, 6, true};
-  return {16, 258, 2, false};
+// match, down a chain of 1024, over six passes, and searches inside long
+// matches every fourth place from scale 2, where they are the repeated
+// rows: 3-5 % smaller again, within 1-2.5 % of zopflipng, at about 1/50 of
+// its time. At scale 1 the long matches are black runs, and searching
+// inside them made some frames 3 % larger. Searching every place comes
+// within 0.5 % of zopflipng, at 1/10 to 1/5 of its time.
+inline DeflateEffort PngDeflateEffort(int32_t scale, bool smallest) {
+  if (smallest) return {1024, 258, scale == 1 ? 258 : 4, 6, true};
+  return {16, 258, 258, 2, false};
 }
 
 // One byte back (a run), and each of the rows above as far as the one

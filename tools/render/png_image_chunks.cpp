@@ -85,7 +85,7 @@ bool WritePngImage(std::FILE* file, int32_t scale, bool smallest, std::string& e
   const size_t imageBytes = FillImageData(palette, indexed, bits, scale);
   const int32_t rowBytes = static_cast<int32_t>(ImageRowBytes(indexed, bits, scale)) + 1;
   const size_t deflatedBytes =
-      DeflateZlibStream(ImageData, imageBytes, PngDeflateEffort(smallest), PngLikelyDistances(rowBytes, scale),
+      DeflateZlibStream(ImageData, imageBytes, PngDeflateEffort(scale, smallest), PngLikelyDistances(rowBytes, scale),
                         DeflatedData, sizeof DeflatedData);
   if (deflatedBytes == 0) {
     error = "the frame's image data could not be compressed";
