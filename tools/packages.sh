@@ -47,6 +47,7 @@ test_packages=(
   clang libclang-rt-dev                        # the libFuzzer target on the renderer's options
   emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
   netpbm gifsicle ffmpeg                       # bench/file-sizes.sh: the tools its png and gif sizes are held against
+  optipng pngcrush advancecomp zopfli          # bench/file-sizes.sh: the png optimisers it is held against
   firefox-esr                                  # the page tests in Firefox, over WebDriver BiDi
   webkit2gtk-driver                            # the page tests in WebKitGTK: WebKitWebDriver with MiniBrowser
 )
