@@ -9,10 +9,12 @@
 #   FRAMES=361      frames from frame 1; 361 is a whole spin
 #   SCALES="1 3 5"  scales
 #   MOUSE=160,120   the cursor, held still
-#   SLOW_EVERY=30   zopflipng, which takes minutes a spin, is given every
-#                   30th frame only (frames 1, 31, 61, ...), and compared
-#                   with the renderer's files of those frames; 1 gives it
-#                   every frame
+#   SLOW_TOOLS=zopflipng  the tools given only some frames: zopflipng takes
+#                   minutes a spin, and from scale 3 advpng and pngcrush take
+#                   many minutes too (SLOW_TOOLS="pngcrush advpng zopflipng")
+#   SLOW_EVERY=30   those are given every 30th frame only (frames 1, 31,
+#                   61, ...), and compared with the renderer's files of
+#                   those frames; 1 gives them every frame
 #
 # png: kytcube-render --count FRAMES, with --compress fast (the default) and
 # --compress smallest, against pnmtopng on each ppm frame (netpbm), and
@@ -35,6 +37,7 @@ frames=${FRAMES:-361}
 scales=${SCALES:-1 3 5}
 mouse=${MOUSE:-160,120}
 slow_every=${SLOW_EVERY:-30}
+slow_tools=" ${SLOW_TOOLS:-zopflipng} "
 render=$build/kytcube-render
 
 fail() {
@@ -122,7 +125,8 @@ for scale in $scales; do
   for tool in pnmtopng optipng pngcrush advpng zopflipng; do
     from=$neutral share=$frames
     [ "$tool" = pnmtopng ] && from=$fast
-    if [ "$tool" = zopflipng ]; then
+    if [[ $slow_tools == *" $tool "* ]]; then
+      rm -rf "$subset" && mkdir "$subset"
       subset_count=0
       for ((frame = 1; frame <= frames; frame += slow_every)); do
         printf -v name %03d "$frame"
@@ -149,8 +153,9 @@ for scale in $scales; do
       optipng) shown='`optipng -o7`' ;;
       pngcrush) shown='`pngcrush -brute`' ;;
       advpng) shown='`advpng -z4`' ;;
-      zopflipng) shown="\`zopflipng\` ($share frames)" ;;
+      zopflipng) shown='`zopflipng`' ;;
     esac
+    [ "$share" -eq "$frames" ] || shown="$shown ($share frames)"
     png_rows+=("$(printf '| %d | %s | %s B | %s s | %s (%s) | %s (%s) |' "$scale" "$shown" "$their" \
       "$their_time" "$(ratio "$our_fast" "$their")" "$(ratio "$fast_share" "$their_time")" \
       "$(ratio "$our_small" "$their")" "$(ratio "$small_share" "$their_time")")")
