@@ -13,12 +13,12 @@
 // (PngLikelyDistances), so a chain of 16 finds the rest; 8 gives files
 // 0.1-1 % larger, 32 saves 0.7 % at scale 5 only, for 15 % more time. What
 // gains most is pricing the parse by the codes it is written with: two
-// passes after the first guess come 4-5 % below optipng -o7, where one is
+// passes after the first guess come 3-5 % below optipng -o7, where one is
 // 0.5 % below at scale 1. --compress smallest tries every length of every
 // match, down a chain of 1024, over six passes, and searches inside long
 // matches every fourth place from scale 2, where they are the repeated
-// rows: 3-5 % smaller again, within 1-2.5 % of zopflipng, at about 1/50 of
-// its time. At scale 1 the long matches are black runs, and searching
+// rows: 2-8 % smaller again, within 1.5-2.5 % of zopflipng, at 1/40 to
+// 1/60 of its time. At scale 1 the long matches are black runs, and searching
 // inside them made some frames 3 % larger. Searching every place comes
 // within 0.5 % of zopflipng, at 1/10 to 1/5 of its time.
 inline DeflateEffort PngDeflateEffort(int32_t scale, bool smallest) {
