@@ -140,17 +140,19 @@ static FoundMatch Matches[kStoredMatches];
 static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, size_t end, const DeflateEffort& effort) {
   const int32_t length = static_cast<int32_t>(end - start);
   for (int32_t i = length - 1; i >= 0; --i) {
-    const bool goesOn = i + 1 < length && data[start + static_cast<size_t>(i)] == data[start + static_cast<size_t>(i) + 1];
+    const size_t place = start + static_cast<size_t>(i);
+    const bool goesOn = i + 1 < length && data[place] == data[place + 1];
     RunAt[i] = static_cast<uint16_t>(goesOn && RunAt[i + 1] < UINT16_MAX ? RunAt[i + 1] + 1 : 1);
   }
   size_t searchFrom = start;  // inside a long match, only every effort.insideStep-th place is searched
   size_t stored = 0;
   for (int32_t i = 0; i < length; ++i) {
     const size_t place = start + static_cast<size_t>(i);
-    MatchCount[i] = 0;
-    if (place + kMinMatch > size) continue;
+    // Cleared at every place, so that nothing is left for the next stream.
     const bool endOfLong = EndsLongMatch[i] != 0;
     EndsLongMatch[i] = 0;
+    MatchCount[i] = 0;
+    if (place + kMinMatch > size) continue;
     if ((place >= searchFrom || endOfLong) && stored + kMostMatchesKept <= kStoredMatches) {
       const int32_t longest = FindMatches(data, place, RunAt[i], std::min(kMaxMatch, length - i), effort);
       if (longest > 0) {
