@@ -99,6 +99,20 @@ TEST_F(RenderCliTest, CountWritesEveryFrameUnderItsNumber) {
   }
 }
 
+// The png encoder keeps its tables from frame to frame; what it writes for
+// a frame must not depend on the frames written before it.
+TEST_F(RenderCliTest, APngFrameIsTheSameAloneAndWithinARun) {
+  for (const char* scale : {"1", "3"}) {
+    for (const char* compress : {"fast", "smallest"}) {
+      SCOPED_TRACE(std::string("scale ") + scale + ", " + compress);
+      ASSERT_EQ(Render({"--frame", "40", "--count", "3", "--scale", scale, "--compress", compress, "--out", "f%d.png"})
+                    .exitStatus,
+                0);
+      EXPECT_TRUE(WorkFile("f42.png") == RenderToOutput({"--frame", "42", "--scale", scale, "--compress", compress}));
+    }
+  }
+}
+
 TEST_F(RenderCliTest, ReplacesAnExistingFile) {
   WriteWholeFile(work_ + "/frame.raw", "old contents");
   ASSERT_EQ(Render({"--format", "raw", "--out", "frame.raw"}).exitStatus, 0);
