@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kytcube-render's png and gif files against other tools' from the same
-# frames: a whole spin cycle at each scale, sizes and times side by side in
-# one run, and every file checked to show exactly the frames drawn.
+# frames: a whole spin cycle at each scale, sizes and CPU times side by side
+# in one run, and every file checked to show exactly the frames drawn.
 #
 #   bench/file-sizes.sh [BUILD_DIR]
 #
@@ -9,14 +9,26 @@
 #   FRAMES=361      frames from frame 1; 361 is a whole spin
 #   SCALES="1 3 5"  scales
 #   MOUSE=160,120   the cursor, held still
+#   SLOW_TOOLS=zopflipng  the tools given only some frames: zopflipng takes
+#                   minutes a spin, and from scale 3 advpng and pngcrush take
+#                   many minutes too (SLOW_TOOLS="pngcrush advpng zopflipng")
+#   SLOW_EVERY=30   those are given every 30th frame only (frames 1, 31,
+#                   61, ...), and compared with the renderer's files of
+#                   those frames; 1 gives them every frame
 #
-# png: kytcube-render --count FRAMES, against pnmtopng run on each of the
-# renderer's ppm frames in turn (netpbm). gif: kytcube-render --format gif,
-# against gifsicle -O3 of that gif (gifsicle rebuilds every frame from the
-# file and optimises anew, so what it is given does not change its result)
-# and against ffmpeg's palettegen and paletteuse on the ppm frames. Every png
-# is decoded by netpbm's pngtopnm and every gif by ffmpeg, and each frame
-# must equal the renderer's ppm frame byte for byte.
+# png: kytcube-render --count FRAMES, with --compress fast (the default) and
+# --compress smallest, against pnmtopng on each ppm frame (netpbm), and
+# against optipng -o7, pngcrush -brute, advpng -z4 (advancecomp) and
+# zopflipng, each on each of pnmtopng's files: given the renderer's own,
+# optipng and advpng keep a file they cannot make smaller, and would measure
+# the smaller of the two. gif:
+# kytcube-render --format gif, against gifsicle -O3 of that gif (gifsicle
+# rebuilds every frame from the file and optimises anew, so what it is given
+# does not change its result) and ffmpeg's palettegen and paletteuse on the
+# ppm frames. Every png is decoded by netpbm's pngtopnm and every gif by
+# ffmpeg, and each frame must equal the renderer's ppm frame byte for byte.
+# A time is the CPU time (user and system) of the whole run, process starts
+# included; the renderer's for a subset is its whole run's, pro rata.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +36,8 @@ build=$(cd "${1:-$root/build/default}" && pwd)
 frames=${FRAMES:-361}
 scales=${SCALES:-1 3 5}
 mouse=${MOUSE:-160,120}
+slow_every=${SLOW_EVERY:-30}
+slow_tools=" ${SLOW_TOOLS:-zopflipng} "
 render=$build/kytcube-render
 
 fail() {
@@ -31,33 +45,44 @@ fail() {
   exit 1
 }
 [ -x "$render" ] || fail "$render is missing; build first (cmake --build --preset default)"
-for tool in pnmtopng pngtopnm gifsicle ffmpeg cmp; do
-  command -v "$tool" >/dev/null || fail "needs $tool (bash tools/packages.sh test: netpbm, gifsicle, ffmpeg)"
+for tool in pnmtopng pngtopnm optipng pngcrush advpng zopflipng gifsicle ffmpeg cmp; do
+  command -v "$tool" >/dev/null ||
+    fail "needs $tool (bash tools/packages.sh test: netpbm, optipng, pngcrush, advancecomp, zopfli, gifsicle, ffmpeg)"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-file-sizes.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# seconds COMMAND...: runs it, and prints its wall-clock time in seconds.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
+# cpu COMMAND...: runs it, and prints its CPU time in seconds, its children's
+# included.
+cpu() {
+  /usr/bin/time -f '%U %S' -o "$work/time" "$@" >/dev/null
+  awk '{ printf "%.2f", $1 + $2 }' "$work/time"
 }
 
 bytes() { cat "$@" | wc -c; }
 
-pnmtopng_each() {
-  local ppm
-  for ppm in "$1"/*.ppm; do pnmtopng "$ppm" >"$2/$(basename "$ppm" .ppm).png" 2>/dev/null; done
+# each_png TOOL IN OUT: the tool on every png of IN, into OUT.
+each_png() {
+  local tool=$1 png name
+  for png in "$2"/*.png; do
+    name=$(basename "$png")
+    case $tool in
+      pnmtopng) pnmtopng "$2/${name%.png}.ppm" >"$3/$name" 2>/dev/null ;;
+      optipng) optipng -o7 -quiet -out "$3/$name" "$png" ;;
+      pngcrush) pngcrush -q -brute "$png" "$3/$name" ;;
+      advpng) cp "$png" "$3/$name" && advpng -q -z -4 "$3/$name" ;;
+      zopflipng) zopflipng -y "$png" "$3/$name" >/dev/null ;;
+    esac
+  done
 }
 
 ffmpeg_gif() {
   ffmpeg -v error -y -framerate 25 -i "$1/%03d.ppm" -filter_complex \
     "[0:v]split[a][b];[a]palettegen=max_colors=256:reserve_transparent=0[p];[b][p]paletteuse=dither=none" "$2"
 }
+# Timed by /usr/bin/time, which runs programs, not functions.
+export -f each_png ffmpeg_gif
 
 # same_pngs DIR: every png in DIR decodes to its ppm frame.
 same_pngs() {
@@ -79,41 +104,90 @@ same_gif() {
   done
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "%.3f", a / b }'; }
 
-rows=()
+png_rows=() gif_rows=()
 for scale in $scales; do
-  ppm=$work/ppm-$scale ours=$work/ours-$scale theirs=$work/pnmtopng-$scale
-  mkdir "$ppm" "$ours" "$theirs"
+  ppm=$work/ppm-$scale fast=$work/fast-$scale small=$work/smallest-$scale
+  mkdir "$ppm" "$fast" "$small"
   "$render" --count "$frames" --mouse "$mouse" --scale "$scale" --format ppm --out "$ppm/%03d.ppm"
+  fast_time=$(cpu "$render" --count "$frames" --mouse "$mouse" --scale "$scale" --out "$fast/%03d.png")
+  small_time=$(cpu "$render" --count "$frames" --mouse "$mouse" --scale "$scale" --compress smallest \
+    --out "$small/%03d.png")
+  same_pngs "$fast"
+  same_pngs "$small"
 
-  # Each pair in turn, the renderer first.
-  our_png_time=$(seconds "$render" --count "$frames" --mouse "$mouse" --scale "$scale" --out "$ours/%03d.png")
-  their_png_time=$(seconds pnmtopng_each "$ppm" "$theirs")
-  same_pngs "$ours"
-  same_pngs "$theirs"
-  our_png=$(bytes "$ours"/*.png) their_png=$(bytes "$theirs"/*.png)
-  rows+=("$(printf '| %d | png | %s B | %s s | `pnmtopng` | %s B | %s s | %s | %s |' "$scale" "$our_png" \
-    "$our_png_time" "$their_png" "$their_png_time" "$(ratio "$our_png" "$their_png")" \
-    "$(ratio "$our_png_time" "$their_png_time")")")
+  # pnmtopng's files, from the ppm frames beside them, are what the others
+  # are given; the slow tools' frames are a subset of them.
+  cp "$ppm"/*.ppm "$fast/"
+  neutral=$work/pnmtopng-$scale subset=$work/subset-$scale
+  mkdir "$subset"
+  for tool in pnmtopng optipng pngcrush advpng zopflipng; do
+    from=$neutral share=$frames
+    [ "$tool" = pnmtopng ] && from=$fast
+    if [[ $slow_tools == *" $tool "* ]]; then
+      rm -rf "$subset" && mkdir "$subset"
+      subset_count=0
+      for ((frame = 1; frame <= frames; frame += slow_every)); do
+        printf -v name %03d "$frame"
+        cp "$neutral/$name.png" "$subset/"
+        subset_count=$((subset_count + 1))
+      done
+      from=$subset share=$subset_count
+    fi
+    out=$work/$tool-$scale
+    mkdir "$out"
+    their_time=$(cpu bash -c 'each_png "$@"' each_png "$tool" "$from" "$out")
+    same_pngs "$out"
+    our_fast=0 our_small=0
+    for png in "$out"/*.png; do
+      name=$(basename "$png")
+      our_fast=$((our_fast + $(bytes "$fast/$name")))
+      our_small=$((our_small + $(bytes "$small/$name")))
+    done
+    their=$(bytes "$out"/*.png)
+    fast_share=$(awk -v t="$fast_time" -v s="$share" -v f="$frames" 'BEGIN { printf "%.4f", t * s / f }')
+    small_share=$(awk -v t="$small_time" -v s="$share" -v f="$frames" 'BEGIN { printf "%.4f", t * s / f }')
+    case $tool in
+      pnmtopng) shown='`pnmtopng`' ;;
+      optipng) shown='`optipng -o7`' ;;
+      pngcrush) shown='`pngcrush -brute`' ;;
+      advpng) shown='`advpng -z4`' ;;
+      zopflipng) shown='`zopflipng`' ;;
+    esac
+    [ "$share" -eq "$frames" ] || shown="$shown ($share frames)"
+    png_rows+=("$(printf '| %d | %s | %s B | %s s | %s (%s) | %s (%s) |' "$scale" "$shown" "$their" \
+      "$their_time" "$(ratio "$our_fast" "$their")" "$(ratio "$fast_share" "$their_time")" \
+      "$(ratio "$our_small" "$their")" "$(ratio "$small_share" "$their_time")")")
+    [ "$tool" = pnmtopng ] || rm -rf "$out"
+  done
+  png_rows+=("$(printf '| %d | kytcube-render | fast %s B, smallest %s B | fast %s s, smallest %s s | | |' "$scale" \
+    "$(bytes "$fast"/*.png)" "$(bytes "$small"/*.png)" "$fast_time" "$small_time")")
 
-  our_gif_time=$(seconds "$render" --count "$frames" --mouse "$mouse" --scale "$scale" --format gif \
+  our_gif_time=$(cpu "$render" --count "$frames" --mouse "$mouse" --scale "$scale" --format gif \
     --out "$work/ours-$scale.gif")
-  gifsicle_time=$(seconds gifsicle -O3 --no-warnings "$work/ours-$scale.gif" -o "$work/gifsicle-$scale.gif")
-  ffmpeg_time=$(seconds ffmpeg_gif "$ppm" "$work/ffmpeg-$scale.gif")
+  gifsicle_time=$(cpu gifsicle -O3 --no-warnings "$work/ours-$scale.gif" -o "$work/gifsicle-$scale.gif")
+  ffmpeg_time=$(cpu bash -c 'ffmpeg_gif "$@"' ffmpeg_gif "$ppm" "$work/ffmpeg-$scale.gif")
   for gif in ours gifsicle ffmpeg; do same_gif "$work/$gif-$scale.gif"; done
   our_gif=$(bytes "$work/ours-$scale.gif")
   gifsicle_gif=$(bytes "$work/gifsicle-$scale.gif") ffmpeg_gif=$(bytes "$work/ffmpeg-$scale.gif")
-  rows+=("$(printf '| %d | gif | %s B | %s s | `gifsicle -O3` | %s B | %s s | %s | %s |' "$scale" "$our_gif" \
-    "$our_gif_time" "$gifsicle_gif" "$gifsicle_time" "$(ratio "$our_gif" "$gifsicle_gif")" \
-    "$(ratio "$our_gif_time" "$gifsicle_time")")")
-  rows+=("$(printf '| %d | gif | | | `ffmpeg` palettegen, paletteuse | %s B | %s s | %s | %s |' "$scale" \
-    "$ffmpeg_gif" "$ffmpeg_time" "$(ratio "$our_gif" "$ffmpeg_gif")" "$(ratio "$our_gif_time" "$ffmpeg_time")")")
-  rm -rf "$ppm" "$ours" "$theirs" "$work"/*.gif
+  gif_rows+=("$(printf '| %d | %s B | %s s | `gifsicle -O3` | %s B | %s s | %s | %s |' "$scale" \
+    "$our_gif" "$our_gif_time" "$gifsicle_gif" "$gifsicle_time" \
+    "$(ratio "$our_gif" "$gifsicle_gif")" "$(ratio "$our_gif_time" "$gifsicle_time")")")
+  gif_rows+=("$(printf '| %d | | | `ffmpeg` palettegen, paletteuse | %s B | %s s | %s | %s |' "$scale" \
+    "$ffmpeg_gif" "$ffmpeg_time" "$(ratio "$our_gif" "$ffmpeg_gif")" \
+    "$(ratio "$our_gif_time" "$ffmpeg_time")")")
+  rm -rf "$ppm" "$fast" "$small" "$subset" "$neutral" "$work"/*.gif
 done
 
 echo "$frames frames from frame 1, cursor at $mouse; every file decodes to the renderer's own frames"
 echo
-echo "| Scale | Format | kytcube-render | Time | Other tool | Its size | Its time | Size ratio | Time ratio |"
-echo "|---|---|---|---|---|---|---|---|---|"
-printf '%s\n' "${rows[@]}"
+echo "png: kytcube-render's bytes / the tool's, and its CPU time / the tool's, for --compress fast and smallest"
+echo
+echo "| Scale | Other tool | Its size | Its CPU | fast: size (time) | smallest: size (time) |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${png_rows[@]}"
+echo
+echo "| Scale | kytcube-render gif | CPU | Other tool | Its size | Its CPU | Size ratio | Time ratio |"
+echo "|---|---|---|---|---|---|---|---|"
+printf '%s\n' "${gif_rows[@]}"

@@ -18,7 +18,7 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake make pkg-config                    # compiler and build
-  libpng-dev libgif-dev libgl-dev libglu1-mesa-dev libx11-dev  # what the programs link
+  libgl-dev libglu1-mesa-dev libx11-dev        # what the programs link
   libgl1-mesa-dri                              # Mesa's software OpenGL, for the window
   libxi-dev                                    # key and pointer state from X Input events
   libxrandr-dev                                # the monitors, for the primary one as the screen
@@ -36,13 +36,13 @@ web_headless_packages=(
 
 test_packages=(
   libgtest-dev libbenchmark-dev                # unit tests and benchmarks
+  libpng-dev libgif-dev                        # the renderer's tests decode its png and gif files
   libxdamage-dev mesa-utils                    # bench/window-fps.sh: Wine's frames, glxgears
   libxtst-dev libxres-dev libxfixes-dev x11-apps  # the window tests' harness
   python3 python3-mpmath                       # the maths tables' generator and rounding check
   # Wine runs the cross-built Windows program; its 32-bit OpenGL comes from
   # Mesa's i386 libraries, which Debian only recommends.
   g++-mingw-w64-i686 wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
-  libz-mingw-w64-dev                           # zlib for the Windows renderer's png, linked statically
   python3-pefile                               # the check of the Windows programs' resources
   openbox                                      # Wine reopens a window at once with a window manager
   i3-wm                                        # the window tests under a tiling window manager
@@ -52,6 +52,7 @@ test_packages=(
   clang libclang-rt-dev                        # the libFuzzer target on the renderer's options
   emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
   netpbm gifsicle ffmpeg                       # bench/file-sizes.sh: the tools its png and gif sizes are held against
+  optipng pngcrush advancecomp zopfli          # bench/file-sizes.sh: the png optimisers it is held against
   firefox-esr                                  # the page tests in Firefox, over WebDriver BiDi
   webkit2gtk-driver                            # the page tests in WebKitGTK: WebKitWebDriver with MiniBrowser
   dosfstools exfatprogs fusefat exfat-fuse     # the renderer on FAT and exFAT images, where the kernel has no driver

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Another build's renderer must write the same bytes as the Linux renderer:
 # the vertex lists and the raw frames of a whole 361-frame spin cycle, for
-# cursor positions at the corners, the centre and in between; and png frames
-# that decode to the same pixels. The web
+# cursor positions at the corners, the centre and in between; and png
+# frames, ppm frames and gif spins, byte for byte. The web
 # build's renderer runs under Node, the Windows build's under Wine.
 #
 #   tests/support/compare_renderers.sh web LINUX_RENDER NODE_RENDER_JS
@@ -128,28 +128,44 @@ done
 cases=$((${#mice[@]} * 2))
 [[ $differences -eq 0 ]] || fail "$differences of $cases cases differ between the Linux and the $name"
 
-# PNG: the other build writes its own chunks, with no libpng, so the files
-# may differ; the pixels they decode to must not, and the size may not pass
-# twice the Linux one's. A few frames at every scale.
+# PNG: every build has the same writer and deflate, so the bytes must match,
+# for both ways of compressing, at a few frames of every scale.
 png_pixels=$(dirname "$(realpath "$0")")/png_pixels.py
-for shot in 1,0,0,1 77,30,200,2 180,160,120,3 361,319,1,4 250,213,77,5; do
-  IFS=, read -r frame x y scale <<<"$shot"
+for shot in 1,0,0,1,fast 77,30,200,2,fast 180,160,120,3,fast 361,319,1,4,fast 250,213,77,5,fast 120,200,90,1,smallest \
+  40,17,33,3,smallest; do
+  IFS=, read -r frame x y scale compress <<<"$shot"
   for build in linux "$kind"; do
     program=("$linux_render")
     [[ $build == "$kind" ]] && program=("${runner[@]}" "$other_render")
-    timeout 120 "${program[@]}" --frame "$frame" --mouse "$x,$y" --scale "$scale" --out "$work/$build.png" \
-      </dev/null >/dev/null 2>"$work/$build-png.log" ||
+    timeout 120 "${program[@]}" --frame "$frame" --mouse "$x,$y" --scale "$scale" --compress "$compress" \
+      --out "$work/$build.png" </dev/null >/dev/null 2>"$work/$build-png.log" ||
       fail "$build, --format png --frame $frame --scale $scale: $(head -c 300 "$work/$build-png.log")"
   done
-  linux_pixels=$(python3 "$png_pixels" "$work/linux.png") || fail "the Linux renderer's png does not decode"
-  other_pixels=$(python3 "$png_pixels" "$work/$kind.png") || fail "the $name's png does not decode"
-  [[ $linux_pixels == "$other_pixels" ]] ||
-    fail "frame $frame at ($x, $y), scale $scale: the $name's png shows other pixels than the Linux one's"
-  # Compressed as well: an uncompressed frame would be hundreds of times larger.
-  linux_size=$(stat -c %s "$work/linux.png") other_size=$(stat -c %s "$work/$kind.png")
-  ((other_size <= 2 * linux_size)) ||
-    fail "frame $frame, scale $scale: the $name's png is $other_size bytes, over twice the Linux one's $linux_size"
+  cmp -s "$work/linux.png" "$work/$kind.png" ||
+    fail "frame $frame at ($x, $y), scale $scale, --compress $compress: the $name's png differs from the Linux one's"
+done
+# The last one, written by the other build, shows the frame drawn: the
+# pixels of the Linux renderer's ppm of it.
+timeout 120 "$linux_render" --frame 40 --mouse 17,33 --scale 3 --format ppm --out "$work/linux.ppm" </dev/null \
+  >/dev/null 2>&1 || fail "linux, --format ppm did not run"
+drawn=$(python3 -c 'import hashlib, sys; d = open(sys.argv[1], "rb").read(); print(960, 720, hashlib.sha256(d[d.index(b"255\n") + 4:]).hexdigest())' "$work/linux.ppm")
+[[ $(python3 "$png_pixels" "$work/$kind.png") == "$drawn" ]] || fail "the $name's png does not show the frame drawn"
+
+# GIF: every build writes the whole file itself, so the bytes must match: a
+# whole spin at a few cursors and scales, and a delay of its own.
+for shot in 160,120,1,40 0,240,2,40 213,77,3,40 320,0,5,40 37,211,1,650; do
+  IFS=, read -r x y scale delay <<<"$shot"
+  for build in linux "$kind"; do
+    program=("$linux_render")
+    [[ $build == "$kind" ]] && program=("${runner[@]}" "$other_render")
+    timeout 120 "${program[@]}" --count "$frames" --mouse "$x,$y" --scale "$scale" --format gif --delay "$delay" \
+      --out "$work/$build.gif" </dev/null >/dev/null 2>"$work/$build-gif.log" ||
+      fail "$build, --format gif --mouse $x,$y --scale $scale: $(head -c 300 "$work/$build-gif.log")"
+  done
+  cmp -s "$work/linux.gif" "$work/$kind.gif" ||
+    fail "--format gif --mouse $x,$y --scale $scale --delay $delay: the $name's gif differs from the Linux one's" \
+      "($(cmp "$work/linux.gif" "$work/$kind.gif" 2>&1 | head -n 1))"
 done
 
 echo "the $name under ${runner[0]^} matches the Linux renderer: ${#mice[@]} cursor positions x $frames frames," \
-  "vertices and raw frames, and the pixels and sizes of png frames at scales 1 to 5"
+  "vertices and raw frames, png and ppm frames at scales 1 to 5, and gif spins, byte for byte"

@@ -84,7 +84,7 @@ TEST_F(PaletteImagesTest, PngHoldsAnyNumberOfColoursAtTheFewestBits) {
       const std::string raw = FrameOfColours(test.colours);
       Show(raw);
       std::string error;
-      ASSERT_TRUE(WritePngImage(file_, scale, error)) << error;
+      ASSERT_TRUE(WritePngImage(file_, scale, false, error)) << error;
       const DecodedPng png = DecodePng(Written());
       EXPECT_EQ(png.bitDepth, test.bitDepth);
       EXPECT_EQ(png.colourType, test.colourType);

@@ -31,13 +31,17 @@ TEST_F(RenderCliTest, ImagesShowTheStoredFrameTopRowFirstAtEveryScale) {
     ASSERT_EQ(ppm.substr(0, header.size()), header);
     EXPECT_TRUE(ppm.substr(header.size()) == shown);
 
-    const DecodedPng png = DecodePng(RenderToOutput({"--frame", "45", "--mouse", "50,200", "--scale", scaleText}));
-    EXPECT_EQ(png.width, 320u * scale);
-    EXPECT_EQ(png.height, 240u * scale);
-    // The frame's four colours: a palette of 2-bit indices.
-    EXPECT_EQ(png.colourType, 3);
-    EXPECT_EQ(png.bitDepth, 2);
-    EXPECT_TRUE(png.pixels == shown);
+    for (const char* compress : {"fast", "smallest"}) {
+      SCOPED_TRACE(compress);
+      const DecodedPng png = DecodePng(
+          RenderToOutput({"--frame", "45", "--mouse", "50,200", "--scale", scaleText, "--compress", compress}));
+      EXPECT_EQ(png.width, 320u * scale);
+      EXPECT_EQ(png.height, 240u * scale);
+      // The frame's four colours: a palette of 2-bit indices.
+      EXPECT_EQ(png.colourType, 3);
+      EXPECT_EQ(png.bitDepth, 2);
+      EXPECT_TRUE(png.pixels == shown);
+    }
   }
 }
 
@@ -92,6 +96,20 @@ TEST_F(RenderCliTest, CountWritesEveryFrameUnderItsNumber) {
   EXPECT_EQ(ListFolder(work_), (std::vector<std::string>{"f359.raw", "f360.raw", "f361.raw", "f362.raw"}));
   for (const char* frame : {"359", "360", "361", "362"}) {
     EXPECT_TRUE(WorkFile(std::string("f") + frame + ".raw") == RawFrame(frame)) << frame;
+  }
+}
+
+// The png encoder keeps its tables from frame to frame; what it writes for
+// a frame must not depend on the frames written before it.
+TEST_F(RenderCliTest, APngFrameIsTheSameAloneAndWithinARun) {
+  for (const char* scale : {"1", "3"}) {
+    for (const char* compress : {"fast", "smallest"}) {
+      SCOPED_TRACE(std::string("scale ") + scale + ", " + compress);
+      ASSERT_EQ(Render({"--frame", "40", "--count", "3", "--scale", scale, "--compress", compress, "--out", "f%d.png"})
+                    .exitStatus,
+                0);
+      EXPECT_TRUE(WorkFile("f42.png") == RenderToOutput({"--frame", "42", "--scale", scale, "--compress", compress}));
+    }
   }
 }
 
@@ -216,6 +234,8 @@ TEST_F(RenderCliTest, BadInputIsOneLineOnStandardErrorWithStatus2AndNoFile) {
       {"--format", "gif", "--delay", "45", "--out", "a.gif"},
       {"--format", "gif", "--delay", "655360", "--out", "a.gif"},
       {"--delay", "-", "--out", "a.gif"},
+      {"--compress", "best", "--out", "a.png"},
+      {"--compress", "", "--out", "a.png"},
       {"--out", "a%i.png"},
       {"--bogus\r\n", "--out", "a.png"},
       {"--frame"},
@@ -255,6 +275,7 @@ TEST_F(RenderCliTest, AnOptionThatDoesNotApplyToTheFormatIsRefused) {
   } kRefused[] = {
       {"--scale", "3", "raw"},  {"--scale", "1", "raw"},  {"--scale", "5", "vertices"},  {"--delay", "70", "png"},
       {"--delay", "40", "ppm"}, {"--delay", "20", "raw"}, {"--delay", "70", "vertices"},
+      {"--compress", "smallest", "gif"}, {"--compress", "fast", "ppm"}, {"--compress", "smallest", "raw"},
   };
   for (const auto& refused : kRefused) {
     SCOPED_TRACE(std::string(refused.option) + " " + refused.value + " with " + refused.format);
@@ -280,6 +301,7 @@ TEST_F(RenderCliTest, AnOptionThatDoesNotApplyToTheFormatIsRefused) {
         << format;
   }
   EXPECT_EQ(Render({"--delay", "70", "--format", "gif", "--out", "b.gif"}).exitStatus, 0);
+  EXPECT_EQ(Render({"--compress", "smallest", "--format", "png", "--out", "c.png"}).exitStatus, 0);
 }
 
 // Frames 5 and 6 could be written, frame 7 cannot: none of them is kept.
@@ -318,6 +340,46 @@ TEST_F(RenderCliTest, GoldenFrames) {
     const ProcessResult hash = RunProgram({"sha256sum", "golden"}, work_, capture_);
     ASSERT_EQ(hash.exitStatus, 0) << hash.err;
     EXPECT_EQ(hash.out.substr(0, 64), golden.sha256);
+  }
+}
+
+// The files' sizes are held, so that a change that makes them larger (a
+// weaker deflate, a filter that does not pay, a gif image that grew) fails
+// here rather than passing unnoticed. Each budget is the size once
+// measured, with a little room; a change that makes files smaller should
+// lower it.
+TEST_F(RenderCliTest, FilesStayWithinTheirSizeBudgets) {
+  const struct {
+    const char* frame;
+    const char* mouse;
+    const char* scale;
+    size_t fast;      // --compress fast, the default
+    size_t smallest;  // --compress smallest
+  } kPngBudgets[] = {
+      {"1", "160,120", "1", 1005, 984},    {"1", "160,120", "3", 1840, 1732},   {"1", "160,120", "5", 2895, 2710},
+      {"100", "0,0", "1", 1245, 1220},     {"100", "0,0", "3", 2320, 2190},     {"100", "0,0", "5", 3675, 3515},
+      {"250", "213,77", "1", 1165, 1143},  {"250", "213,77", "3", 2145, 2045},  {"250", "213,77", "5", 3310, 3060},
+  };
+  for (const auto& frame : kPngBudgets) {
+    SCOPED_TRACE(std::string("png frame ") + frame.frame + " mouse " + frame.mouse + " scale " + frame.scale);
+    for (const char* compress : {"fast", "smallest"}) {
+      SCOPED_TRACE(compress);
+      const std::string data = RenderToOutput(
+          {"--frame", frame.frame, "--mouse", frame.mouse, "--scale", frame.scale, "--compress", compress});
+      ASSERT_FALSE(data.empty());
+      EXPECT_LE(data.size(), compress[0] == 'f' ? frame.fast : frame.smallest);
+    }
+  }
+  const struct {
+    const char* scale;
+    size_t budget;
+  } kGifBudgets[] = {{"1", 99800}, {"3", 380600}};
+  for (const auto& run : kGifBudgets) {
+    SCOPED_TRACE(std::string("gif of 90 frames at scale ") + run.scale);
+    const std::string data =
+        RenderToOutput({"--format", "gif", "--count", "90", "--mouse", "37,211", "--scale", run.scale});
+    ASSERT_FALSE(data.empty());
+    EXPECT_LE(data.size(), run.budget);
   }
 }
 

@@ -92,8 +92,9 @@ static std::string OutPath() {
 // A command line of options, values and noise. Counts that the renderer
 // accepts stay small, so that every run ends quickly.
 static std::vector<std::string> CommandLine() {
-  static const char* const kOptions[] = {"--frame", "--count", "--mouse",   "--scale", "--format", "--delay", "--out",
-                                         "--out",   "--help",  "--version", "--bogus", "-",        "stray",   "--"};
+  static const char* const kOptions[] = {"--frame",  "--count", "--mouse",   "--scale", "--format",
+                                         "--delay",  "--out",   "--out",     "--help",  "--version",
+                                         "--bogus",  "-",       "stray",     "--",      "--compress"};
   static const char* const kFormats[] = {"png", "ppm", "raw", "vertices", "gif", "jpg", "PNG", ""};
   std::vector<std::string> arguments;
   const size_t optionCount = Below(7);
@@ -107,6 +108,9 @@ static std::vector<std::string> CommandLine() {
       value = Number() + (Below(4) != 0 ? "," + Number() : "");
     } else if (option == "--format") {
       value = Pick(kFormats);
+    } else if (option == "--compress") {
+      static const char* const kCompressions[] = {"fast", "smallest", "Smallest", ""};
+      value = Pick(kCompressions);
     } else if (option == "--out") {
       value = OutPath();
     } else if (option == "--help" || option == "--version") {

@@ -1,9 +1,7 @@
-// Animated GIF output. giflib writes the file's header, screen and loop; the
-// frames' images are written here, the first whole and each later one as the
-// rectangle that changed since the frame before, drawn over it: between two
-// frames of a spin most of the picture stays black.
-#include <gif_lib.h>
-
+// Animated GIF output, every byte of it written here: the header, the
+// screen and its loop, then the frames' images, the first whole and each
+// later one as the rectangle that changed since the frame before, drawn over
+// it (between two frames of a spin most of the picture stays black).
 #include <cstring>
 
 #include "app/window_placement.h"
@@ -14,7 +12,6 @@
 #include "tools/render/image_files.h"
 
 // The file being written, between StartGifImage and FinishGifImage.
-static GifFileType* gif = nullptr;
 static std::FILE* stream = nullptr;
 
 // The first frame's colours, with entry 0 kept for transparency: the file's
@@ -41,31 +38,19 @@ struct EncodedImage {
 static EncodedImage Planned;
 static EncodedImage Followed;
 
-static int WriteToStream(GifFileType* file, const GifByteType* bytes, int length) {
-  std::FILE* out = static_cast<std::FILE*>(file->UserData);
-  return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(length), out));
+// Every write goes to the stream, whose own error (told by errno) is the
+// reason when one fails: the writer has no failure of its own.
+static bool Put(const void* bytes, size_t count) { return std::fwrite(bytes, 1, count, stream) == count; }
+
+static void PutShort(uint8_t* out, int32_t value) {
+  out[0] = static_cast<uint8_t>(value);
+  out[1] = static_cast<uint8_t>(value >> 8);
 }
 
-bool GifOutputAvailable() { return true; }
-
-// giflib keeps its reason in the file record; a failed write is the
-// stream's own error, told by errno.
-static bool Fail(std::string& error) {
-  if (gif->Error != E_GIF_ERR_WRITE_FAILED) error = GifErrorString(gif->Error);
-  return false;
-}
-
-bool StartGifImage(std::FILE* file, int32_t, std::string& error) {
-  int status = 0;
+// The header waits for the first frame, whose colours the screen needs.
+bool StartGifImage(std::FILE* file, int32_t, std::string&) {
   stream = file;
   havePrevious = false;
-  gif = EGifOpen(file, WriteToStream, &status);
-  if (gif == nullptr) {
-    error = GifErrorString(status);
-    return false;
-  }
-  // Frame delays and the loop need GIF89a.
-  EGifSetGifVersion(gif, true);
   return true;
 }
 
@@ -77,30 +62,31 @@ static int32_t PaletteBits(int32_t count) {
 }
 
 // The palette's colours, the unused entries up to a power of two black.
-static ColorMapObject PaletteMap(const FramePalette& palette) {
-  static GifColorType colours[kLargestPalette];
-  const int32_t bits = PaletteBits(palette.count);
-  for (int32_t i = 0; i < (1 << bits); ++i) {
+static bool PutPalette(const FramePalette& palette) {
+  static uint8_t table[3 * kLargestPalette];
+  const int32_t entries = 1 << PaletteBits(palette.count);
+  for (int32_t i = 0; i < entries; ++i) {
     const uint32_t colour = i < palette.count ? palette.colours[i] : 0;
-    colours[i] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
+    table[3 * i] = RedOf(colour);
+    table[3 * i + 1] = GreenOf(colour);
+    table[3 * i + 2] = BlueOf(colour);
   }
-  return {1 << bits, bits, false, colours};
+  return Put(table, static_cast<size_t>(3 * entries));
 }
 
-// The screen, with the first frame's palette as the global one, and the
-// application extension that browsers read as "loop forever": a loop count
-// of 0.
-static bool StartScreen(int32_t scale, std::string& error) {
-  ColorMapObject map = PaletteMap(Global);
-  static const GifByteType kLoopForever[] = {1, 0, 0};
-  if (EGifPutScreenDesc(gif, kFrameWidth * scale, kFrameHeight * scale, 8, 0, &map) == GIF_ERROR ||
-      EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-      EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR ||
-      EGifPutExtensionBlock(gif, sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
-      EGifPutExtensionTrailer(gif) == GIF_ERROR) {
-    return Fail(error);
-  }
-  return true;
+// GIF89a, which frame delays and the loop need; the screen, with the first
+// frame's palette as the global one; and the application extension that
+// browsers read as "loop forever": a loop count of 0.
+static bool StartScreen(int32_t scale) {
+  uint8_t screen[13] = {'G', 'I', 'F', '8', '9', 'a'};
+  PutShort(screen + 6, kFrameWidth * scale);
+  PutShort(screen + 8, kFrameHeight * scale);
+  // A global palette, of 8 bits a primary, unsorted, of 2^(n+1) entries;
+  // background entry 0, no aspect ratio.
+  screen[10] = static_cast<uint8_t>(0x80 | 0x70 | (PaletteBits(Global.count) - 1));
+  static const uint8_t kLoopForever[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A',
+                                         'P',  'E',  '2', '.', '0', 3,   1,   0,   0, 0};
+  return Put(screen, sizeof screen) && PutPalette(Global) && Put(kLoopForever, sizeof kLoopForever);
 }
 
 // Both ways of the palette's rectangle, magnified `scale` times; a pixel
@@ -116,11 +102,20 @@ static size_t FillImagePixels(const FramePalette& palette, int32_t scale, bool s
     const uint8_t* now = FrameBuffer + stored * kFrameRowBytes + rect.x * kBytesPerPixel;
     const uint8_t* before = PreviousFrame + stored * kFrameRowBytes + rect.x * kBytesPerPixel;
     for (int32_t x = 0; x < rect.width; ++x) {
-      const bool unchanged =
-          seeThrough && std::memcmp(now + x * kBytesPerPixel, before + x * kBytesPerPixel, kBytesPerPixel) == 0;
+      const uint8_t* a = now + x * kBytesPerPixel;
+      const uint8_t* b = before + x * kBytesPerPixel;
+      const bool unchanged = seeThrough && a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+      const uint8_t shown = unchanged ? 0 : indices[x];
+      // Scale 1 on its own: the loop below becomes a call to memset a
+      // pixel, a fifth of a scale-1 gif's time.
+      if (scale == 1) {
+        *own++ = indices[x];
+        *through++ = shown;
+        continue;
+      }
       for (int32_t copy = 0; copy < scale; ++copy) {
         *own++ = indices[x];
-        *through++ = unchanged ? 0 : indices[x];
+        *through++ = shown;
       }
     }
     for (int32_t copy = 1; copy < scale; ++copy) {
@@ -138,32 +133,18 @@ static size_t FillImagePixels(const FramePalette& palette, int32_t scale, bool s
 // global one does not hold its colours, and its data.
 static bool WriteImage(const FramePalette& palette, bool ownPalette, int32_t scale, int32_t delayMs, bool seeThrough,
                        const EncodedImage& image) {
-  GraphicsControlBlock timing = {};
-  timing.DisposalMode = DISPOSE_DO_NOT;
-  timing.DelayTime = delayMs / 10;
-  timing.TransparentColor = seeThrough ? 0 : NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  EGifGCBToExtension(&timing, extension);
-  const uint8_t extensionHead[3] = {0x21, GRAPHICS_EXT_FUNC_CODE, sizeof extension};
+  // Left in place (disposal 1), no user input, and entry 0 transparent or
+  // none (the unused index is 255 then).
+  uint8_t control[8] = {0x21, 0xF9, 4, static_cast<uint8_t>(seeThrough ? 0x05 : 0x04)};
+  PutShort(control + 4, delayMs / 10);
+  control[6] = seeThrough ? 0 : 0xFF;
   const FrameRect& rect = palette.rect;
   const int32_t place[4] = {rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
   uint8_t descriptor[10] = {0x2C};
-  for (int32_t i = 0; i < 4; ++i) {
-    descriptor[1 + 2 * i] = static_cast<uint8_t>(place[i]);
-    descriptor[2 + 2 * i] = static_cast<uint8_t>(place[i] >> 8);
-  }
-  const ColorMapObject map = PaletteMap(palette);
-  descriptor[9] = ownPalette ? static_cast<uint8_t>(0x80 | (map.BitsPerPixel - 1)) : 0;
-
-  bool written = std::fwrite(extensionHead, 1, sizeof extensionHead, stream) == sizeof extensionHead &&
-                 std::fwrite(extension, 1, sizeof extension, stream) == sizeof extension &&
-                 std::fputc(0, stream) != EOF &&
-                 std::fwrite(descriptor, 1, sizeof descriptor, stream) == sizeof descriptor;
-  for (int32_t i = 0; written && ownPalette && i < map.ColorCount; ++i) {
-    const uint8_t colour[3] = {map.Colors[i].Red, map.Colors[i].Green, map.Colors[i].Blue};
-    written = std::fwrite(colour, 1, sizeof colour, stream) == sizeof colour;
-  }
-  return written && std::fwrite(image.bytes, 1, image.size, stream) == image.size;
+  for (int32_t i = 0; i < 4; ++i) PutShort(descriptor + 1 + 2 * i, place[i]);
+  descriptor[9] = ownPalette ? static_cast<uint8_t>(0x80 | (PaletteBits(palette.count) - 1)) : 0;
+  return Put(control, sizeof control) && Put(descriptor, sizeof descriptor) && (!ownPalette || PutPalette(palette)) &&
+         Put(image.bytes, image.size);
 }
 
 bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
@@ -179,7 +160,7 @@ bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
     Global.count = palette.count;
     Global.transparent = palette.transparent;
     std::memcpy(Global.colours, palette.colours, sizeof Global.colours);
-    if (!StartScreen(scale, error)) return false;
+    if (!StartScreen(scale)) return false;
   } else {
     rect = ChangedRect(PreviousFrame);
     // A frame like the one before still needs an image: one unchanged pixel.
@@ -220,12 +201,9 @@ bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error) {
   return WriteImage(palette, ownPalette, scale, delayMs, canSeeThrough, *chosen);
 }
 
-// Writes the trailer and releases giflib's state, also after a failure.
-bool FinishGifImage(std::string& error) {
-  if (gif == nullptr) return true;
-  int status = 0;
-  const bool closed = EGifCloseFile(gif, &status) != GIF_ERROR;
-  gif = nullptr;
-  if (!closed && error.empty() && status != E_GIF_ERR_WRITE_FAILED) error = GifErrorString(status);
-  return closed;
+// The trailer. After a failure the file is thrown away whatever it holds.
+bool FinishGifImage(std::string&) {
+  const bool written = stream == nullptr || Put(";", 1);
+  stream = nullptr;
+  return written;
 }

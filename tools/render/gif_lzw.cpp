@@ -102,18 +102,27 @@ constexpr int32_t kLiveStrings = 8;
 size_t LongestMatch(const uint8_t* index, const uint8_t* other, size_t count, size_t start, uint8_t first,
                     int32_t& code) {
   // This pixel's strings and the next pixel's, trading places each pixel.
-  int32_t strings[2][kLiveStrings] = {{first}};
+  // Left uninitialised but for the first: this runs once a code, and
+  // zeroing the rest cost a tenth of a gif's time.
+  int32_t strings[2][kLiveStrings];
+  strings[0][0] = first;
   int32_t* live = strings[0];
   int32_t* next = strings[1];
   int32_t liveCount = 1;
   size_t end = start + 1;
   for (; end < count; ++end) {
-    // Most of the way one string is followed and the pixel has one index.
+    // Most of the way one string is followed and the pixel has one index:
+    // a loop of its own, the string kept in a register.
     if (liveCount == 1 && index[end] == other[end]) {
-      const int32_t found = Lookup(live[0], index[end]);
-      if (found < 0) break;
-      live[0] = found;
-      continue;
+      int32_t string = live[0];
+      int32_t found = 0;
+      for (; end < count && index[end] == other[end]; ++end) {
+        found = Lookup(string, index[end]);
+        if (found < 0) break;
+        string = found;
+      }
+      live[0] = string;
+      if (end == count || found < 0) break;
     }
     int32_t nextCount = 0;
     const uint8_t choices[2] = {index[end], other[end]};

@@ -4,6 +4,7 @@
 #include "app/scene.h"
 #include "app/window_placement.h"
 #include "raster/framebuffer.h"
+#include "tools/render/image_formats.h"
 #include "tools/render/render_options.h"
 
 // One row at the largest scale, reused for every row of every frame.
@@ -61,26 +62,15 @@ bool WriteVertexList(std::FILE* file, int64_t frame) {
 }
 
 bool StartImageFile(std::FILE* file, const RenderOptions& options, std::string& error) {
-  if (options.format != ImageFormat::kGif) return true;
-  return StartGifImage(file, options.scale, error);
+  const ImageWriter& writer = FactsOf(options.format).writer;
+  return writer.start == nullptr || writer.start(file, options, error);
 }
 
 bool WriteFrame(std::FILE* file, const RenderOptions& options, int64_t frame, std::string& error) {
-  switch (options.format) {
-    case ImageFormat::kPng:
-      return WritePngImage(file, options.scale, error);
-    case ImageFormat::kPpm:
-      return WritePpmImage(file, options.scale);
-    case ImageFormat::kRaw:
-      return WriteRawImage(file);
-    case ImageFormat::kVertices:
-      return WriteVertexList(file, frame);
-    case ImageFormat::kGif:
-      return AddGifFrame(options.scale, options.gifDelayMs, error);
-  }
-  return false;
+  return FactsOf(options.format).writer.frame(file, options, frame, error);
 }
 
 bool FinishImageFile(const RenderOptions& options, std::string& error) {
-  return options.format != ImageFormat::kGif || FinishGifImage(error);
+  const ImageWriter& writer = FactsOf(options.format).writer;
+  return writer.finish == nullptr || writer.finish(error);
 }

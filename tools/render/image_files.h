@@ -1,7 +1,6 @@
 // Writers of the current frame, one per output format, each onto an open
-// binary stream. Drawing and encoding a frame allocate nothing, except
-// inside giflib and Node: rows and images are built in fixed buffers, scale
-// 1 writes the frame's own rows, and libpng works in a fixed block.
+// binary stream. Drawing and encoding a frame allocate nothing: rows and
+// images are built in fixed buffers, and scale 1 writes the frame's own rows.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +9,8 @@
 
 struct RenderOptions;
 
-// An output file is started, given its frames (one, or all of a run for
-// gif) and finished. On failure `error` may hold a reason; it is left empty
-// when the stream's own error tells it. Finishing is needed after a failure
-// too, to release the encoder.
+// An output file is started, given its frames (one, or all of a run for an
+// animated format) and finished, by its format's writer (image_formats.h).
 bool StartImageFile(std::FILE* file, const RenderOptions& options, std::string& error);
 bool WriteFrame(std::FILE* file, const RenderOptions& options, int64_t frame, std::string& error);
 bool FinishImageFile(const RenderOptions& options, std::string& error);
@@ -25,9 +22,9 @@ bool WriteRawImage(std::FILE* file);
 bool WritePpmImage(std::FILE* file, int32_t scale);
 
 // PNG, top row first, every pixel an S x S square: palette indices of the
-// fewest bits that hold the frame's colours (8-bit RGB past 256 colours),
-// through libpng, or as chunks of our own where the build has no libpng.
-bool WritePngImage(std::FILE* file, int32_t scale, std::string& error);
+// fewest bits that hold the frame's colours (8-bit RGB past 256 colours);
+// `smallest` spends many times as long on the smallest file.
+bool WritePngImage(std::FILE* file, int32_t scale, bool smallest, std::string& error);
 
 // An animated GIF that loops forever: the first frame whole, each later one
 // as the rectangle that changed, its unchanged pixels transparent where that
@@ -35,7 +32,6 @@ bool WritePngImage(std::FILE* file, int32_t scale, std::string& error);
 bool StartGifImage(std::FILE* file, int32_t scale, std::string& error);
 bool AddGifFrame(int32_t scale, int32_t delayMs, std::string& error);
 bool FinishGifImage(std::string& error);
-bool GifOutputAvailable();  // false in a build made without giflib
 
 // One line per live vertex in the order the frame transforms them:
 // "slot index tx ty tz sx sy", after a comment line naming the frame.

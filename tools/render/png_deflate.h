@@ -1,36 +1,38 @@
-// How a png frame's image data is deflated, whoever runs zlib: libpng in
-// the native build, zlib itself in the Windows build, Node's zlib in the web
-// build.
+// How hard a png frame's image data is deflated, and the distances its rows
+// make likely.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-struct DeflateSettings {
-  int32_t level;       // zlib's 1..9
-  bool runLengthOnly;  // Z_RLE: matches only the byte before
-};
+#include "tools/render/deflate_stream.h"
 
-// Measured over a whole spin of packed 2-bit rows, against pnmtopng's
-// files (bench/file-sizes.sh). At scale 1 the rows are long runs of black
-// with short strokes: run-length matching alone packs them 8 % below
-// pnmtopng, within 3 % of level 9 and in a twentieth of its time, where
-// levels 6 and 8 give larger files more slowly. From scale 2 each row is
-// repeated S times, which only a search back one row finds: level 8 comes
-// within 1 to 4 % of level 9's size in a third to a half of its time, where
-// level 6 stays just above pnmtopng's size. The level is moot for run
-// length.
-inline DeflateSettings PngDeflateSettings(int32_t scale) {
-  if (scale == 1) return {9, true};
-  return {8, false};
+// Measured frame by frame and over whole spins at scales 1, 3 and 5
+// (bench/file-sizes.sh). The frames are long runs of black with short
+// strokes, in 2-bit rows each repeated `scale` times: most bytes are in
+// matches one byte or a few rows back, which are tried first
+// (PngLikelyDistances), so a chain of 16 finds the rest; 8 gives files
+// 0.1-1 % larger, 32 saves 0.7 % at scale 5 only, for 15 % more time. What
+// gains most is pricing the parse by the codes it is written with: two
+// passes after the first guess come 3-5 % below optipng -o7, where one is
+// 0.5 % below at scale 1. --compress smallest tries every length of every
+// match, down a chain of 1024, over six passes, and searches inside long
+// matches every fourth place from scale 2, where they are the repeated
+// rows: 2-8 % smaller again, within 1.5-2.5 % of zopflipng, at 1/40 to
+// 1/60 of its time. At scale 1 the long matches are black runs, and searching
+// inside them made some frames 3 % larger. Searching every place comes
+// within 0.5 % of zopflipng, at 1/10 to 1/5 of its time.
+inline DeflateEffort PngDeflateEffort(int32_t scale, bool smallest) {
+  if (smallest) return {1024, 258, scale == 1 ? 258 : 4, 6, true};
+  return {16, 258, 258, 2, false};
 }
 
-// For the builds that write the PNG chunks themselves: `data` (a PNG's
-// filtered rows) as one zlib stream, in `out`. Returns the stream's length,
-// or 0 when it fails or needs more than `capacity` bytes.
-size_t DeflateImageData(const uint8_t* data, size_t size, const DeflateSettings& settings, uint8_t* out,
-                        size_t capacity);
-
-// A capacity that always holds the stream: zlib's own bound for stored
-// blocks, which deflate falls back to when compression does not pay.
-constexpr size_t DeflateCapacity(size_t size) { return size + (size >> 12) + (size >> 14) + (size >> 25) + 13; }
+// One byte back (a run), and each of the rows above as far as the one
+// before the repeated ones; `rowBytes` counts the filter byte.
+inline LikelyDistances PngLikelyDistances(int32_t rowBytes, int32_t scale) {
+  LikelyDistances likely = {0, {}};
+  likely.distance[likely.count++] = 1;
+  for (int32_t row = 1; row <= scale && likely.count < kMostLikelyDistances; ++row) {
+    likely.distance[likely.count++] = row * rowBytes;
+  }
+  return likely;
+}

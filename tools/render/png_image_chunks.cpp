@@ -1,7 +1,5 @@
-// PNG output for builds that have no libpng for their target (the Windows
-// and web builds): the chunks are written here, and the image data is
-// deflated by whatever zlib the build has (png_deflate_*.cpp). The pixels
-// are those libpng's files hold, as the same palette and rows.
+// PNG output, every byte of it our own: the chunks, and the image data
+// deflated by deflate_stream.cpp.
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -59,11 +57,15 @@ constexpr size_t kLargestImageBytes = kLargestRowBytes * kFrameHeight * kLargest
 static uint8_t ImageData[kLargestImageBytes];
 static uint8_t DeflatedData[DeflateCapacity(kLargestImageBytes)];
 
-// The shown rows, each `scale` times, after filter byte 0: no filter, as
-// libpng is told in the native build.
+// The shown rows, each `scale` times, after filter byte 0: no filter, since
+// palette rows gain nothing from filters that predict smooth colour.
+static size_t ImageRowBytes(bool indexed, int32_t bits, int32_t scale) {
+  return indexed ? static_cast<size_t>(PackedRowBytes(kFrameWidth * scale, bits))
+                 : static_cast<size_t>(kFrameRowBytes) * static_cast<size_t>(scale);
+}
+
 static size_t FillImageData(const FramePalette& palette, bool indexed, int32_t bits, int32_t scale) {
-  const size_t rowBytes = indexed ? static_cast<size_t>(PackedRowBytes(kFrameWidth * scale, bits))
-                                  : static_cast<size_t>(kFrameRowBytes) * static_cast<size_t>(scale);
+  const size_t rowBytes = ImageRowBytes(indexed, bits, scale);
   uint8_t* out = ImageData;
   for (int32_t y = 0; y < kFrameHeight; ++y) {
     const uint8_t* row = indexed ? PackedIndexRow(palette, y, scale, bits) : ScaledImageRow(y, scale);
@@ -75,14 +77,16 @@ static size_t FillImageData(const FramePalette& palette, bool indexed, int32_t b
   return static_cast<size_t>(out - ImageData);
 }
 
-bool WritePngImage(std::FILE* file, int32_t scale, std::string& error) {
+bool WritePngImage(std::FILE* file, int32_t scale, bool smallest, std::string& error) {
   FillCrcTable();
   static FramePalette palette;
   const bool indexed = IndexFrameRect(kWholeFrame, nullptr, false, palette);
   const int32_t bits = indexed ? PngIndexBits(palette.count) : 8;
   const size_t imageBytes = FillImageData(palette, indexed, bits, scale);
+  const int32_t rowBytes = static_cast<int32_t>(ImageRowBytes(indexed, bits, scale)) + 1;
   const size_t deflatedBytes =
-      DeflateImageData(ImageData, imageBytes, PngDeflateSettings(scale), DeflatedData, sizeof DeflatedData);
+      DeflateZlibStream(ImageData, imageBytes, PngDeflateEffort(scale, smallest), PngLikelyDistances(rowBytes, scale),
+                        DeflatedData, sizeof DeflatedData);
   if (deflatedBytes == 0) {
     error = "the frame's image data could not be compressed";
     return false;

@@ -78,7 +78,7 @@ static int Render(int argc, char** argv) {
   std::string error;
   switch (ParseRenderOptions(static_cast<int>(texts.size()), texts.data(), options, error)) {
     case ParseOutcome::kHelp:
-      return PrintText(kRenderUsage, "help text");
+      return PrintText(RenderUsage().c_str(), "help text");
     case ParseOutcome::kVersion:
       return PrintText(kRenderVersion, "version");
     case ParseOutcome::kBadInput:
@@ -87,13 +87,6 @@ static int Render(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
-  if (options.format == ImageFormat::kGif && !GifOutputAvailable()) {
-    ReportError(
-        "--format gif is not available in this build, which has no giflib; use --format png, ppm, raw or "
-        "vertices");
-    return kFailureStatus;
-  }
-
   StartScene();
   // Only the spin angle carries over from frame to frame, and it follows
   // from the frame number alone, so no earlier frame has to be drawn.

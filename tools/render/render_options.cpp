@@ -6,42 +6,92 @@
 #include "raster/framebuffer.h"
 #include "tools/render/message_text.h"
 
-const char kRenderUsage[] =
-    "usage: kytcube-render [--frame N] [--count K] [--mouse X,Y] [--scale S]\n"
-    "                      [--format png|ppm|raw|vertices|gif] [--delay MS] --out PATH\n"
-    "\n"
-    "Renders frames of the demo without a window and writes them to PATH.\n"
-    "\n"
-    "  --frame N     first frame to render, counted from start-up; N >= 1 (default 1)\n"
-    "  --count K     number of frames, N to N+K-1 (default 1)\n"
-    "  --mouse X,Y   cursor position in frame pixels from the top-left corner,\n"
-    "                X in 0..320, Y in 0..240 (default 160,120)\n"
-    "  --scale S     every pixel becomes an S x S square, S in 1..5 (default 1);\n"
-    "                png, ppm and gif only, refused with raw and vertices\n"
-    "  --format F    png (default): a palette image at the fewest bits per pixel\n"
-    "                that hold the frame's colours, top row first;\n"
-    "                ppm: 8-bit RGB, top row first;\n"
-    "                raw: the 230400 bytes of the frame as stored, rows bottom-up;\n"
-    "                vertices: one text line per vertex, 'slot index tx ty tz sx sy';\n"
-    "                gif: all K frames in one animated GIF that loops forever,\n"
-    "                each frame after the first only the rectangle that changed\n"
-    "  --delay MS    time each gif frame is shown, a multiple of 10 from 20 to\n"
-    "                655350 milliseconds (default 40); gif only\n"
-    "  --out PATH    the file to write, or - for standard output (one file only).\n"
-    "                A field %d, %Nd or %0Nd in PATH receives the frame number and\n"
-    "                %% is a literal %. With --count above 1 it must hold exactly\n"
-    "                one field, except for gif.\n"
-    "  --help        print this text\n"
-    "  --version     print the version\n"
-    "\n"
-    "A run writes every file or none. Any failure is reported on standard error\n"
-    "with exit status 2; an interrupted run exits with 128 + the signal number.\n";
+// The names of the formats that `has` holds for, as "a, b and c" with
+// `last` " and ", or as "a|b|c" with `between` and `last` "|".
+template <typename Has>
+static std::string FormatNames(Has has, const char* between, const char* last) {
+  std::string names;
+  size_t left = 0;
+  for (size_t i = 0; i < kImageFormatCount; ++i) left += has(kImageFormats[i]) ? 1 : 0;
+  for (size_t i = 0; i < kImageFormatCount; ++i) {
+    if (!has(kImageFormats[i])) continue;
+    names += kImageFormats[i].name;
+    --left;
+    if (left > 1) names += between;
+    if (left == 1) names += last;
+  }
+  return names;
+}
+
+static bool AnyFormat(const ImageFormatFacts&) { return true; }
+static bool TakesScale(const ImageFormatFacts& facts) { return facts.takesScale; }
+static bool TakesNoScale(const ImageFormatFacts& facts) { return !facts.takesScale; }
+static bool TakesDelay(const ImageFormatFacts& facts) { return facts.takesDelay; }
+static bool TakesCompress(const ImageFormatFacts& facts) { return facts.takesCompress; }
+
+// Each format's lines under --format, the first one the default.
+static std::string FormatLines() {
+  const char* const indent = "                ";
+  std::string lines;
+  for (size_t i = 0; i < kImageFormatCount; ++i) {
+    lines += i == 0 ? "  --format F    " : indent;
+    lines += kImageFormats[i].name;
+    lines += i == 0 ? " (default): " : ": ";
+    for (const char* c = kImageFormats[i].usage; *c != '\0'; ++c) {
+      lines += *c;
+      if (*c == '\n') lines += indent;
+    }
+    lines += i + 1 < kImageFormatCount ? ";\n" : "\n";
+  }
+  return lines;
+}
+
+const std::string& RenderUsage() {
+  static const std::string usage =
+      "usage: kytcube-render [--frame N] [--count K] [--mouse X,Y] [--scale S]\n"
+      "                      [--format " +
+      FormatNames(AnyFormat, "|", "|") +
+      "] [--delay MS]\n"
+      "                      [--compress fast|smallest] --out PATH\n"
+      "\n"
+      "Renders frames of the demo without a window and writes them to PATH.\n"
+      "\n"
+      "  --frame N     first frame to render, counted from start-up; N >= 1 (default 1)\n"
+      "  --count K     number of frames, N to N+K-1 (default 1)\n"
+      "  --mouse X,Y   cursor position in frame pixels from the top-left corner,\n"
+      "                X in 0..320, Y in 0..240 (default 160,120)\n"
+      "  --scale S     every pixel becomes an S x S square, S in 1..5 (default 1);\n"
+      "                " +
+      FormatNames(TakesScale, ", ", " and ") + " only, refused with " + FormatNames(TakesNoScale, ", ", " and ") +
+      "\n" + FormatLines() +
+      "  --delay MS    time each frame of an animation is shown, a multiple of 10\n"
+      "                from 20 to 655350 milliseconds (default 40); " +
+      FormatNames(TakesDelay, ", ", " and ") +
+      " only\n"
+      "  --compress C  fast (default) or smallest: the smallest file the encoder\n"
+      "                finds, at many times the time; " +
+      FormatNames(TakesCompress, ", ", " and ") +
+      " only\n"
+      "  --out PATH    the file to write, or - for standard output (one file only).\n"
+      "                A field %d, %Nd or %0Nd in PATH receives the frame number and\n"
+      "                %% is a literal %. With --count above 1 it must hold exactly\n"
+      "                one field, except for an animation (" +
+      FormatNames([](const ImageFormatFacts& facts) { return facts.animated; }, ", ", " and ") +
+      ").\n"
+      "  --help        print this text\n"
+      "  --version     print the version\n"
+      "\n"
+      "A run writes every file or none. Any failure is reported on standard error\n"
+      "with exit status 2; an interrupted run exits with 128 + the signal number.\n";
+  return usage;
+}
 
 const char kRenderVersion[] = "kytcube-render " KYTCUBE_VERSION "\n";
 
-static const char kOptionList[] =
-    "--frame N, --count K, --mouse X,Y, --scale S, --format png|ppm|raw|vertices|gif, --delay MS, --out PATH, "
-    "--help, --version";
+static std::string OptionList() {
+  return "--frame N, --count K, --mouse X,Y, --scale S, --format " + FormatNames(AnyFormat, "|", "|") +
+         ", --delay MS, --compress fast|smallest, --out PATH, --help, --version";
+}
 
 // A decimal integer with an optional minus sign and nothing else. Values
 // that do not fit in 64 bits are refused.
@@ -80,52 +130,40 @@ static bool ParseMouse(const std::string& text, int32_t& x, int32_t& y) {
   return true;
 }
 
-static const struct {
-  const char* name;
-  ImageFormat format;
-} kFormats[] = {{"png", ImageFormat::kPng},
-                {"ppm", ImageFormat::kPpm},
-                {"raw", ImageFormat::kRaw},
-                {"vertices", ImageFormat::kVertices},
-                {"gif", ImageFormat::kGif}};
-
 static bool ParseFormat(const std::string& text, ImageFormat& format) {
-  for (const auto& entry : kFormats) {
-    if (text == entry.name) {
-      format = entry.format;
+  for (size_t i = 0; i < kImageFormatCount; ++i) {
+    if (text == kImageFormats[i].name) {
+      format = kImageFormats[i].format;
       return true;
     }
   }
   return false;
 }
 
-static const char* FormatName(ImageFormat format) {
-  for (const auto& entry : kFormats) {
-    if (entry.format == format) return entry.name;
-  }
-  return "";
-}
-
 // Each option with its value's accepted form, for the messages.
 static const struct {
   const char* name;
-  const char* form;
+  const char* form;  // empty: the format's, from the table
 } kValueOptions[] = {
     {"--frame", "--frame N, a whole number of at least 1"},
     {"--count", "--count K, a whole number of at least 1"},
     {"--mouse", "--mouse X,Y, with X from 0 to 320 and Y from 0 to 240"},
     {"--scale", "--scale S, a whole number from 1 to 5"},
-    {"--format", "--format png, ppm, raw, vertices or gif"},
+    {"--format", ""},
     {"--delay", "--delay MS, a multiple of 10 from 20 to 655350"},
+    {"--compress", "--compress fast or smallest"},
     {"--out", "--out PATH, a file name shorter than 4096 bytes, or - for standard output"},
 };
 static_assert(kMaxOutPathBytes == 4096, "the --out message names the limit");
 
-static const char* AcceptedForm(const std::string& name) {
+// Empty for an option that is not one.
+static std::string AcceptedForm(const std::string& name) {
   for (const auto& option : kValueOptions) {
-    if (name == option.name) return option.form;
+    if (name != option.name) continue;
+    if (option.form[0] != '\0') return option.form;
+    return "--format " + FormatNames(AnyFormat, ", ", " or ");
   }
-  return nullptr;
+  return "";
 }
 
 // Applies one option's value; false when the value is malformed or out of
@@ -145,6 +183,9 @@ static bool ApplyOption(const std::string& name, const std::string& value, Rende
     options.scale = static_cast<int32_t>(number);
   } else if (name == "--format") {
     return ParseFormat(value, options.format);
+  } else if (name == "--compress") {
+    if (value != "fast" && value != "smallest") return false;
+    options.compressSmallest = value == "smallest";
   } else if (name == "--delay") {
     if (!ParseIntegerInRange(value, 20, 655350, number) || number % 10 != 0) return false;
     options.gifDelayMs = static_cast<int32_t>(number);
@@ -157,16 +198,19 @@ static bool ApplyOption(const std::string& name, const std::string& value, Rende
 
 // An option the format has no use for is refused rather than ignored, so
 // that a run never silently does less than it was asked.
-static bool CheckOptionsApply(const RenderOptions& options, bool scaleGiven, bool delayGiven, std::string& error) {
-  const std::string format = FormatName(options.format);
-  if (scaleGiven && (options.format == ImageFormat::kRaw || options.format == ImageFormat::kVertices)) {
-    error = "--scale does not apply to --format " + format + "; it is for png, ppm and gif";
-    return false;
-  }
-  if (delayGiven && options.format != ImageFormat::kGif) {
-    error = "--delay does not apply to --format " + format + "; it is for gif only";
-    return false;
-  }
+static bool Refuse(const char* option, const ImageFormatFacts& facts, bool (*applies)(const ImageFormatFacts&),
+                   std::string& error) {
+  error = std::string(option) + " does not apply to --format " + facts.name + "; it is for " +
+          FormatNames(applies, ", ", " and ") + " only";
+  return false;
+}
+
+static bool CheckOptionsApply(const RenderOptions& options, bool scaleGiven, bool delayGiven, bool compressGiven,
+                              std::string& error) {
+  const ImageFormatFacts& facts = FactsOf(options.format);
+  if (scaleGiven && !TakesScale(facts)) return Refuse("--scale", facts, TakesScale, error);
+  if (delayGiven && !TakesDelay(facts)) return Refuse("--delay", facts, TakesDelay, error);
+  if (compressGiven && !TakesCompress(facts)) return Refuse("--compress", facts, TakesCompress, error);
   return true;
 }
 
@@ -208,7 +252,7 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
   options.scale = 1;
   options.format = ImageFormat::kPng;
   options.gifDelayMs = kDefaultGifDelayMs;
-  bool scaleGiven = false, delayGiven = false;
+  bool scaleGiven = false, delayGiven = false, compressGiven = false;
 
   for (int i = 0; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -218,10 +262,10 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
     // Both "--name value" and "--name=value".
     const size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    const char* form = AcceptedForm(name);
-    if (form == nullptr) {
+    const std::string form = AcceptedForm(name);
+    if (form.empty()) {
       error = std::string(argument[0] == '-' ? "unknown option " : "unexpected argument ") + QuoteForMessage(argument) +
-              "; the options are " + kOptionList;
+              "; the options are " + OptionList();
       return ParseOutcome::kBadInput;
     }
     std::string value;
@@ -241,7 +285,8 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
     }
     scaleGiven = scaleGiven || name == "--scale";
     delayGiven = delayGiven || name == "--delay";
+    compressGiven = compressGiven || name == "--compress";
   }
-  if (!CheckOptionsApply(options, scaleGiven, delayGiven, error)) return ParseOutcome::kBadInput;
+  if (!CheckOptionsApply(options, scaleGiven, delayGiven, compressGiven, error)) return ParseOutcome::kBadInput;
   return CheckCombination(options, error) ? ParseOutcome::kRender : ParseOutcome::kBadInput;
 }

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/render/image_formats.h"
 #include "tools/render/output_pattern.h"
-
-enum class ImageFormat { kPng, kPpm, kRaw, kVertices, kGif };
 
 // Longest --out text accepted.
 constexpr size_t kMaxOutPathBytes = 4096;
@@ -22,6 +21,7 @@ struct RenderOptions {
   int32_t scale;   // 1..5
   ImageFormat format;
   int32_t gifDelayMs;   // a multiple of 10
+  bool compressSmallest;  // --compress smallest
   std::string outPath;  // "-" for standard output
   bool toStandardOutput;
   OutputPattern outPattern;
@@ -37,9 +37,10 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv, RenderOptions
 
 // True when every frame of the run goes into one file.
 inline bool WritesOneFile(const RenderOptions& options) {
-  return options.frameCount == 1 || options.format == ImageFormat::kGif;
+  return options.frameCount == 1 || FactsOf(options.format).animated;
 }
 
-// The text printed for --help and for --version.
-extern const char kRenderUsage[];
+// The text printed for --help, which tells the formats from their table,
+// and for --version.
+const std::string& RenderUsage();
 extern const char kRenderVersion[];

@@ -1,0 +1,314 @@
+#include "tools/render/deflate_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tools/render/deflate_blocks.h"
+
+constexpr int32_t kWindow = 32768;
+constexpr int32_t kMinMatch = 3;
+constexpr int32_t kMaxMatch = 258;
+
+// Where each three bytes were last seen, and before that: head by hash,
+// then a chain through `EarlierPlace`, by place in the window.
+constexpr int32_t kHashBits = 16;
+static int32_t LatestPlace[1 << kHashBits];
+static int32_t EarlierPlace[kWindow];
+
+// Inside a long run of one byte value (the frames' black), nearly every
+// earlier place of the same three bytes is in a run as well, and a deep
+// chain would try them all. A place that starts a run of at least
+// kLongRun is kept in a second chain, by its three bytes and the run's
+// length: the only places whose match can go on past the run.
+constexpr int32_t kLongRun = 16;
+static int32_t LatestRunPlace[1 << kHashBits];
+static int32_t EarlierRunPlace[kWindow];
+static uint16_t RunAt[1 << 19];  // equal bytes from each place of the piece, at most 65535
+
+static uint32_t HashAt(const uint8_t* data, size_t place, uint32_t run) {
+  const uint32_t three = (uint32_t{data[place]} << 16) | (uint32_t{data[place + 1]} << 8) | data[place + 2];
+  return ((three + run * 0x01000193u) * 2654435761u) >> (32 - kHashBits);
+}
+
+static void Remember(const uint8_t* data, size_t place, int32_t run) {
+  const uint32_t hash = HashAt(data, place, 0);
+  EarlierPlace[place & (kWindow - 1)] = LatestPlace[hash];
+  LatestPlace[hash] = static_cast<int32_t>(place);
+  if (run >= kLongRun) {
+    const uint32_t runHash = HashAt(data, place, static_cast<uint32_t>(run));
+    EarlierRunPlace[place & (kWindow - 1)] = LatestRunPlace[runHash];
+    LatestRunPlace[runHash] = static_cast<int32_t>(place);
+  }
+}
+
+// The matches at a place, as the first distance found for each length:
+// each entry holds the lengths from the one before's + 1 to its own.
+struct FoundMatch {
+  uint16_t length;
+  uint16_t distance;
+};
+static FoundMatch Found[kMaxMatch + 1];
+static int32_t foundCount;
+
+static const LikelyDistances* Likely;
+
+// Tries the match from `candidate`; true when it reaches `maxLength`.
+static bool TryMatch(const uint8_t* data, size_t place, size_t candidate, int32_t maxLength, int32_t& longest) {
+  const uint8_t* from = data + candidate;
+  const uint8_t* here = data + place;
+  if (from[longest] != here[longest]) return false;
+  int32_t length = 0;
+  while (length + 8 <= maxLength && std::memcmp(from + length, here + length, 8) == 0) length += 8;
+  while (length < maxLength && from[length] == here[length]) ++length;
+  if (length > longest) {
+    Found[foundCount++] = {static_cast<uint16_t>(length), static_cast<uint16_t>(place - candidate)};
+    longest = length;
+  }
+  return longest >= maxLength;
+}
+
+// The likely distances first, then the places of the same three bytes,
+// nearest first: a length keeps the first distance that reached it, which
+// is the nearest among the likely ones and nearly so among the rest.
+static int32_t FindMatches(const uint8_t* data, size_t place, int32_t run, int32_t maxLength,
+                           const DeflateEffort& effort) {
+  int32_t longest = kMinMatch - 1;
+  foundCount = 0;
+  for (int32_t i = 0; i < Likely->count; ++i) {
+    const size_t distance = static_cast<size_t>(Likely->distance[i]);
+    if (distance <= place && TryMatch(data, place, place - distance, maxLength, longest)) return longest;
+  }
+  const bool inRun = run >= kLongRun;
+  const int32_t* earlier = inRun ? EarlierRunPlace : EarlierPlace;
+  int32_t candidate = inRun ? LatestRunPlace[HashAt(data, place, static_cast<uint32_t>(run))]
+                            : LatestPlace[HashAt(data, place, 0)];
+  const int64_t oldest = static_cast<int64_t>(place) - kWindow;
+  for (int32_t tries = 0; candidate >= 0 && candidate > oldest && tries < effort.chainLimit; ++tries) {
+    if (TryMatch(data, place, static_cast<size_t>(candidate), maxLength, longest)) break;
+    candidate = earlier[candidate & (kWindow - 1)];
+  }
+  return longest >= kMinMatch ? longest : 0;
+}
+
+// Bits of each literal or length symbol and each distance symbol, extra
+// bits included for lengths, under the code a pass expects.
+struct SymbolPrices {
+  uint32_t literal[256];
+  uint32_t length[kMaxMatch + 1];
+  uint32_t distanceSymbol[kDistanceSymbols];
+};
+static SymbolPrices Prices;
+
+static uint32_t DistancePrice(int32_t distance) {
+  return Prices.distanceSymbol[DistanceSymbol(distance)] + static_cast<uint32_t>(DistanceExtraBits(distance));
+}
+
+// The code lengths a pass's symbol counts give. A symbol never used costs
+// 16 bits, more than any code, so that the next pass uses it only where it
+// saves much.
+static void PriceFromCounts(const uint32_t* literalCount, const uint32_t* distanceCount) {
+  uint8_t literalLengths[kLiteralLengthSymbols], distanceLengths[kDistanceSymbols];
+  HuffmanCodeLengths(literalCount, kLiteralLengthSymbols, 15, literalLengths);
+  HuffmanCodeLengths(distanceCount, kDistanceSymbols, 15, distanceLengths);
+  auto bits = [](uint32_t count, uint8_t length) { return count == 0 ? uint32_t{16} : uint32_t{length}; };
+  for (int32_t i = 0; i < 256; ++i) Prices.literal[i] = bits(literalCount[i], literalLengths[i]);
+  for (int32_t l = kMinMatch; l <= kMaxMatch; ++l) {
+    const int32_t symbol = LengthSymbol(l);
+    Prices.length[l] =
+        bits(literalCount[symbol], literalLengths[symbol]) + static_cast<uint32_t>(LengthExtraBits(l));
+  }
+  for (int32_t i = 0; i < kDistanceSymbols; ++i) Prices.distanceSymbol[i] = bits(distanceCount[i], distanceLengths[i]);
+}
+
+// The data is parsed in pieces, each one block. A piece's matches are
+// found once (they do not depend on prices) and kept; then each pass
+// chooses the path of fewest bits through the piece under the prices the
+// pass before left.
+constexpr int32_t kPieceBytes = 1 << 19;
+
+// The matches at each place of the piece, in order: MatchCount[i] entries
+// in Matches. Places past the store's end are left unsearched, as literals.
+constexpr int32_t kMostMatchesKept = 64;
+constexpr size_t kStoredMatches = size_t{1} << 20;
+// The places where a match of niceLength or more ends, still to be
+// searched: a match of 258 costs no extra bits, one of 257 or less five,
+// so a run of long matches should go on exactly where the one before ends.
+static uint8_t EndsLongMatch[kPieceBytes];
+static uint8_t MatchCount[kPieceBytes];
+static FoundMatch Matches[kStoredMatches];
+
+static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, size_t end, const DeflateEffort& effort) {
+  const int32_t length = static_cast<int32_t>(end - start);
+  for (int32_t i = length - 1; i >= 0; --i) {
+    const size_t place = start + static_cast<size_t>(i);
+    const bool goesOn = i + 1 < length && data[place] == data[place + 1];
+    RunAt[i] = static_cast<uint16_t>(goesOn && RunAt[i + 1] < UINT16_MAX ? RunAt[i + 1] + 1 : 1);
+  }
+  size_t searchFrom = start;  // inside a long match, only every effort.insideStep-th place is searched
+  size_t stored = 0;
+  for (int32_t i = 0; i < length; ++i) {
+    const size_t place = start + static_cast<size_t>(i);
+    // Cleared at every place, so that nothing is left for the next stream.
+    const bool endOfLong = EndsLongMatch[i] != 0;
+    EndsLongMatch[i] = 0;
+    MatchCount[i] = 0;
+    if (place + kMinMatch > size) continue;
+    if ((place >= searchFrom || endOfLong) && stored + kMostMatchesKept <= kStoredMatches) {
+      const int32_t longest = FindMatches(data, place, RunAt[i], std::min(kMaxMatch, length - i), effort);
+      if (longest > 0) {
+        // The longest ones: a shorter length is taken at a longer match's
+        // distance when its own is dropped.
+        const int32_t first = std::max(0, foundCount - kMostMatchesKept);
+        for (int32_t m = first; m < foundCount; ++m) Matches[stored++] = Found[m];
+        MatchCount[i] = static_cast<uint8_t>(foundCount - first);
+      }
+      if (longest >= effort.niceLength) {
+        if (i + longest < length) EndsLongMatch[i + longest] = 1;
+        searchFrom = place + static_cast<size_t>(std::min(longest, effort.insideStep));
+      }
+    }
+    Remember(data, place, RunAt[i]);
+  }
+}
+
+static uint32_t PathBits[kPieceBytes + 1];
+// The step that reaches each place: its length (1 a literal) in the low
+// 16 bits, its distance - 1 in the high.
+static uint32_t Step[kPieceBytes + 1];
+
+static DeflateSymbol PieceSymbols[kPieceBytes];
+
+// Lengths 3 to 10 have a code each; above, one code with its extra bits
+// covers 2 to 32 lengths at one price, and a match is tried at the longest
+// of each (NextLength) and at the last few before its own length, which is
+// where the next match most often starts. That finds nearly the path of
+// every length in a fraction of the steps.
+constexpr int32_t kLastLengthsTried = 4;
+static int32_t NextLength[kMaxMatch + 1];
+
+static void FillNextLengths() {
+  if (NextLength[kMinMatch] != 0) return;
+  for (int32_t l = kMinMatch; l <= kMaxMatch; ++l) {
+    int32_t next = l + 1;
+    while (next < kMaxMatch && LengthSymbol(next) == LengthSymbol(next + 1)) ++next;
+    NextLength[l] = next;
+  }
+}
+
+// The symbols of the piece's cheapest path under Prices, first to last;
+// returns their count.
+static size_t ChoosePath(const uint8_t* data, size_t start, size_t end, bool everyLength) {
+  FillNextLengths();
+  const int32_t length = static_cast<int32_t>(end - start);
+  std::fill(PathBits + 1, PathBits + length + 1, UINT32_MAX);
+  PathBits[0] = 0;
+  const FoundMatch* match = Matches;
+  for (int32_t i = 0; i < length; ++i) {
+    const uint32_t bits = PathBits[i];
+    const uint32_t literal = bits + Prices.literal[data[start + static_cast<size_t>(i)]];
+    if (literal < PathBits[i + 1]) {
+      PathBits[i + 1] = literal;
+      Step[i + 1] = 1;
+    }
+    const int32_t count = MatchCount[i];
+    uint32_t* reached = PathBits + i;
+    uint32_t* step = Step + i;
+    for (int32_t m = 0, l = kMinMatch; m < count; ++m) {
+      const uint32_t distanceBits = bits + DistancePrice(match[m].distance);
+      const uint32_t packed = static_cast<uint32_t>(match[m].distance - 1) << 16;
+      const int32_t last = match[m].length;
+      const int32_t everyFrom = everyLength ? kMinMatch : last - kLastLengthsTried;
+      for (; l <= last; l = l >= everyFrom ? l + 1 : std::min(NextLength[l], everyFrom)) {
+        const uint32_t total = distanceBits + Prices.length[l];
+        if (total < reached[l]) {
+          reached[l] = total;
+          step[l] = packed | static_cast<uint32_t>(l);
+        }
+      }
+    }
+    match += count;
+  }
+  size_t count = 0;
+  for (int32_t at = length; at > 0; at -= static_cast<int32_t>(Step[at] & 0xFFFF)) {
+    const uint16_t stepLength = static_cast<uint16_t>(Step[at]);
+    DeflateSymbol& symbol = PieceSymbols[count++];
+    if (stepLength == 1) {
+      symbol = {0, data[start + static_cast<size_t>(at) - 1]};
+    } else {
+      symbol = {stepLength, static_cast<uint16_t>(Step[at] >> 16)};
+    }
+  }
+  std::reverse(PieceSymbols, PieceSymbols + count);
+  return count;
+}
+
+// The first guess, to price the first pass by: at each place the longest
+// match found, or the byte.
+static size_t GreedyPath(const uint8_t* data, size_t start, size_t end) {
+  const int32_t length = static_cast<int32_t>(end - start);
+  const FoundMatch* match = Matches;
+  size_t count = 0;
+  for (int32_t i = 0; i < length;) {
+    const int32_t found = MatchCount[i];
+    int32_t advance = 1;
+    if (found > 0) {
+      const FoundMatch& longest = match[found - 1];
+      PieceSymbols[count++] = {longest.length, static_cast<uint16_t>(longest.distance - 1)};
+      advance = longest.length;
+    } else {
+      PieceSymbols[count++] = {0, data[start + static_cast<size_t>(i)]};
+    }
+    // The matches of the places passed over.
+    for (int32_t passed = 0; passed < advance; ++passed) match += MatchCount[i + passed];
+    i += advance;
+  }
+  return count;
+}
+
+static uint32_t Adler32(const uint8_t* data, size_t size) {
+  uint32_t a = 1, b = 0;
+  for (size_t done = 0; done < size;) {
+    // 5552 bytes is the most that cannot overflow before the modulo.
+    const size_t end = std::min(size, done + 5552);
+    for (; done < end; ++done) {
+      a += data[done];
+      b += a;
+    }
+    a %= 65521;
+    b %= 65521;
+  }
+  return (b << 16) | a;
+}
+
+size_t DeflateZlibStream(const uint8_t* data, size_t size, const DeflateEffort& effort, const LikelyDistances& likely,
+                         uint8_t* out, size_t capacity) {
+  Likely = &likely;
+  BitOutput output = {out, capacity, 0, 0, 0, false};
+  // Deflate with a 32 KB window, "maximum compression"; the header's check
+  // makes 0x78DA a multiple of 31.
+  PutBits(output, 0x78, 8);
+  PutBits(output, 0xDA, 8);
+
+  std::fill(LatestPlace, LatestPlace + (1 << kHashBits), -1);
+  std::fill(EarlierPlace, EarlierPlace + kWindow, -1);
+  std::fill(LatestRunPlace, LatestRunPlace + (1 << kHashBits), -1);
+  std::fill(EarlierRunPlace, EarlierRunPlace + kWindow, -1);
+  for (size_t start = 0; start < size || start == 0; start += kPieceBytes) {
+    const size_t end = std::min(size, start + kPieceBytes);
+    FindPieceMatches(data, size, start, end, effort);
+    size_t count = GreedyPath(data, start, end);
+    for (int32_t pass = 0; pass < effort.passes; ++pass) {
+      uint32_t literalCount[kLiteralLengthSymbols] = {}, distanceCount[kDistanceSymbols] = {};
+      CountSymbols(PieceSymbols, count, literalCount, distanceCount);
+      literalCount[256] = 1;
+      PriceFromCounts(literalCount, distanceCount);
+      count = ChoosePath(data, start, end, effort.everyLength);
+    }
+    WriteDeflateBlock(output, PieceSymbols, count, data + start, end - start, end == size);
+    if (end == size) break;
+  }
+  FlushBits(output);
+  const uint32_t check = Adler32(data, size);
+  for (int32_t shift = 24; shift >= 0; shift -= 8) PutBits(output, (check >> shift) & 0xFF, 8);
+  return output.overflow ? 0 : output.used;
+}
