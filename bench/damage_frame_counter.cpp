@@ -13,9 +13,11 @@
 //
 // With "first", it starts PROGRAM itself and prints "first_frame_ms T", the
 // time from just before the exec to the first frame that a top-level window
-// named NAME shows, then ends PROGRAM (a Wine program's own process is left
+// named NAME shows (the first damage after which it is not all black), then
+// ends PROGRAM (a Wine program's own process is left
 // to the caller's wineserver -k).
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
@@ -79,6 +81,23 @@ static bool IsNamed(Display* display, Window window, const char* name) {
   return same;
 }
 
+// A window can be damaged before its first frame, as when the GL driver
+// first binds it: the frame is the first image that shows anything but
+// black, which every frame of these programs does.
+static bool ShowsAnything(Display* display, Window window) {
+  XWindowAttributes attributes = {};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool shows = false;
+  for (int y = 0; y < image->height && !shows; ++y) {
+    for (int x = 0; x < image->width && !shows; ++x) shows = XGetPixel(image, x, y) != 0;
+  }
+  XDestroyImage(image);
+  return shows;
+}
+
 // Every top-level window is watched from its creation, before anything can
 // have been drawn into it; its name is asked for only when it shows a frame,
 // by which time the program has long set it.
@@ -122,8 +141,10 @@ static int TimeFirstFrame(const char* name, char** program) {
       XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
     } else if (event.type == damageEvent + XDamageNotify) {
       const XDamageNotifyEvent& damage = reinterpret_cast<XDamageNotifyEvent&>(event);
-      if (damage.more || !IsNamed(display, damage.drawable, name)) continue;
+      if (damage.more) continue;
+      // Taken before the image is read back, which takes a few milliseconds.
       const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
+      if (!IsNamed(display, damage.drawable, name) || !ShowsAnything(display, damage.drawable)) continue;
       std::printf("first_frame_ms %.1f\n", milliseconds);
       status = 0;
       break;
