@@ -23,6 +23,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/virtual-screen.sh"
 source "$root/tools/lib/wine-prefix.sh"
+source "$root/bench/probe-run.sh"
+bench_name=first-frame.sh
 build=$(cd "${1:-$root/build/default}" && pwd)
 windows_build=${2:-$root/build/windows}
 web_build=${3:-$root/build/web}
@@ -60,7 +62,6 @@ trap finish EXIT
 start_virtual_screen "$screen_width" "$screen_height" "$work" || exit 1
 xdotool mousemove $((screen_width / 2)) $((screen_height / 2))
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # first_frame OUT NAME PROGRAM [ARGUMENT...]: one start, its milliseconds
 # added to OUT.
