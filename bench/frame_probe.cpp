@@ -10,6 +10,11 @@
 // frame is paid for in faults, and whether it must take it afresh depends on
 // the state of the heap more than on the program.
 //
+// For first-frame.sh, with KYTCUBE_PROBE_FIRST_SWAP_OUT set, it writes the
+// milliseconds from KYTCUBE_PROBE_LAUNCHED_AT (the launcher's monotonic
+// clock, in nanoseconds, just before the exec) to the end of the first
+// buffer swap, and lets the program run on.
+//
 // The benchmark sends SIGUSR1 once the program has warmed up; from the next
 // swap on, the probe counts KYTCUBE_PROBE_FRAMES frames (N), notes the
 // counters at N and 2N, writes one line to KYTCUBE_PROBE_OUT and ends the
@@ -86,7 +91,24 @@ static uint64_t MinorFaults() {
 
 static void RequestStart(int) { StartRequested = 1; }
 
+static const char* FirstSwapPath = nullptr;
+static double LaunchedAt = 0;
+
+static void WriteFirstSwap() {
+  char line[64];
+  const int length =
+      std::snprintf(line, sizeof line, "first_swap_ms %.1f\n", (MonotonicSeconds() - LaunchedAt) * 1000);
+  const int file = open(FirstSwapPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (file >= 0 && length > 0) {
+    if (write(file, line, static_cast<size_t>(length)) < 0) _exit(2);
+    close(file);
+  }
+}
+
 __attribute__((constructor)) static void StartProbe() {
+  FirstSwapPath = std::getenv("KYTCUBE_PROBE_FIRST_SWAP_OUT");
+  const char* launched = std::getenv("KYTCUBE_PROBE_LAUNCHED_AT");
+  if (launched != nullptr) LaunchedAt = static_cast<double>(std::atoll(launched)) * 1e-9;
   OutputPath = std::getenv("KYTCUBE_PROBE_OUT");
   const char* frames = std::getenv("KYTCUBE_PROBE_FRAMES");
   FramesToMeasure = frames != nullptr ? std::atol(frames) : 0;
@@ -215,6 +237,7 @@ static void WriteResultsAndEnd() {
 // the end of one frame to the end of another.
 static void CountFrame() {
   ++Now.frames;
+  if (Now.frames == 1 && FirstSwapPath != nullptr) WriteFirstSwap();
   if (FramesToMeasure <= 0) return;
   if (!Started) {
     if (StartRequested == 0) return;

@@ -1,7 +1,8 @@
 # Sourced by the window benchmarks: a run of a Linux program with the frame
-# probe preloaded, and reading the probe's line. The sourcing script sets
-# probe (the probe library), work (its scratch folder) and bench_name (for
-# messages), and ends program_pid in its own exit trap.
+# probe preloaded, reading the probe's line, and the median of the rounds.
+# The sourcing script sets probe (the probe library), work (its scratch
+# folder) and bench_name (for messages), and ends program_pid in its own
+# exit trap.
 
 program_pid=
 
@@ -26,3 +27,6 @@ probe_run() {
 
 # field KEY FILE: the value after KEY in each probe line of FILE.
 field() { awk -v key="$1" '{ for (i = 1; i < NF; i++) if ($i == key) print $(i + 1) }' "$2"; }
+
+# median < FILE: the median of the numbers in FILE, one a line.
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

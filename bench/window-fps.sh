@@ -74,7 +74,6 @@ start_virtual_screen "$screen_width" "$screen_height" "$work" || exit 1
 # The cursor at the screen's centre, the centre of every centred window.
 xdotool mousemove $((screen_width / 2)) $((screen_height / 2))
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 minimum() { sort -g | head -n 1; }
 
 # Waits until a visible window named exactly $1 is w x h, and prints its id.

@@ -1,7 +1,8 @@
 // The web build's frame rate in headless Chromium, against the floor page
 // that presents a constant frame through the same canvas path, in one run;
 // with the page's size and the time from loading it to its first frame,
-// served and, from the offline worker's cache, with the server stopped.
+// served (against the floor page's) and, from the offline worker's cache,
+// with the server stopped.
 //   node bench/web/frame_rate.js [WEB_FOLDER] [SECONDS]
 // WEB_FOLDER defaults to build/web (built with the preset "web"), which
 // holds the page in site/ and the floor in floor/; SECONDS, the length of
@@ -60,8 +61,14 @@ async function main() {
   const browser = await startBrowser();
   try {
     await browser.send('Emulation.setDeviceMetricsOverride', { ...kViewport, deviceScaleFactor: 1, mobile: false });
+    // The floor page's first frame is the least a page of this build can
+    // take to show one: loaded in turn with the demo's.
     const firstFrames = [];
-    for (let i = 0; i < kLoads; ++i) firstFrames.push(await load(browser, server.url + 'site/index.html'));
+    const floorFirstFrames = [];
+    for (let i = 0; i < kLoads; ++i) {
+      firstFrames.push(await load(browser, server.url + 'site/index.html'));
+      floorFirstFrames.push(await load(browser, server.url + 'floor/index.html'));
+    }
 
     const rates = { demo: [], floor: [] };
     for (let round = 0; round < kRounds; ++round) {
@@ -92,6 +99,9 @@ async function main() {
     console.log(`page files: ${size} bytes (${files.join(', ')}), ${gzipped} bytes gzipped`);
     console.log(`load to first frame: median ${median(firstFrames).toFixed(0)} ms of ${kLoads} loads ` +
       `(${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
+    console.log(`floor page, load to first frame: median ${median(floorFirstFrames).toFixed(0)} ms of ${kLoads} loads ` +
+      `(${floorFirstFrames.map((t) => t.toFixed(0)).join(', ')}); demo / floor ` +
+      `${(median(firstFrames) / median(floorFirstFrames)).toFixed(2)}`);
     console.log(`offline, load to first frame: median ${median(offlineFirstFrames).toFixed(0)} ms of ${kLoads} loads ` +
       `(${offlineFirstFrames.map((t) => t.toFixed(0)).join(', ')})`);
   } finally {
