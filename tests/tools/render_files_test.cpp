@@ -254,13 +254,20 @@ TEST_F(RenderFilesTest, AStopSignalEndsARunBlockedOpeningAFifo) {
       blocked = ReadWholeFile(syscallFile).rfind(openat, 0) == 0;
     }
     EXPECT_TRUE(blocked) << "the run never waited in its open";
-    kill(program.pid, signal);
-    // A bound, not a timing: a run that ignores the signal never ends.
+    // A bound, not a timing: a run that ignores the signal never ends. The
+    // signal is sent again meanwhile, since the open seen may be an earlier
+    // one, and a signal that lands just before the fifo's open is only
+    // noted; a second one ends the wait, as a second Ctrl-C does.
     siginfo_t exited = {};
     bool ended = false;
+    auto resendAt = std::chrono::steady_clock::now();
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
          !ended && std::chrono::steady_clock::now() < deadline;
          std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+      if (std::chrono::steady_clock::now() >= resendAt) {
+        kill(program.pid, signal);
+        resendAt += std::chrono::milliseconds(250);
+      }
       ended = waitid(P_PID, program.pid, &exited, WEXITED | WNOHANG | WNOWAIT) == 0 && exited.si_pid == program.pid;
     }
     EXPECT_TRUE(ended) << "the signal did not end the run";
