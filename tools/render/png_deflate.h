@@ -22,8 +22,8 @@
 // inside them made some frames 3 % larger. Searching every place comes
 // within 0.5 % of zopflipng, at 1/10 to 1/5 of its time.
 inline DeflateEffort PngDeflateEffort(int32_t scale, bool smallest) {
-  if (smallest) return {1024, 258, scale == 1 ? 258 : 4, 6, true};
-  return {16, 258, 258, 2, false};
+  if (smallest) return {2048, 258, scale == 1 ? 258 : 4, scale == 1 ? 6 : 4, true, scale > 1};
+  return {16, 258, 258, 2, false, false};
 }
 
 // One byte back (a run), and each of the rows above as far as the one
