@@ -67,6 +67,15 @@ static bool TryMatch(const uint8_t* data, size_t place, size_t candidate, int32_
   return longest >= maxLength;
 }
 
+// True when one of the likely distances reaches `maxLength`.
+static bool TryLikelyDistances(const uint8_t* data, size_t place, int32_t maxLength, int32_t& longest) {
+  for (int32_t i = 0; i < Likely->count; ++i) {
+    const size_t distance = static_cast<size_t>(Likely->distance[i]);
+    if (distance <= place && TryMatch(data, place, place - distance, maxLength, longest)) return true;
+  }
+  return false;
+}
+
 // The likely distances first, then the places of the same three bytes,
 // nearest first: a length keeps the first distance that reached it, which
 // is the nearest among the likely ones and nearly so among the rest.
@@ -74,10 +83,7 @@ static int32_t FindMatches(const uint8_t* data, size_t place, int32_t run, int32
                            const DeflateEffort& effort) {
   int32_t longest = kMinMatch - 1;
   foundCount = 0;
-  for (int32_t i = 0; i < Likely->count; ++i) {
-    const size_t distance = static_cast<size_t>(Likely->distance[i]);
-    if (distance <= place && TryMatch(data, place, place - distance, maxLength, longest)) return longest;
-  }
+  if (TryLikelyDistances(data, place, maxLength, longest)) return longest;
   const bool inRun = run >= kLongRun;
   const int32_t* earlier = inRun ? EarlierRunPlace : EarlierPlace;
   int32_t candidate = inRun ? LatestRunPlace[HashAt(data, place, static_cast<uint32_t>(run))]
@@ -105,10 +111,7 @@ static void KeepFollowedDistances() {
 static int32_t FollowMatches(const uint8_t* data, size_t place, int32_t maxLength) {
   int32_t longest = kMinMatch - 1;
   foundCount = 0;
-  for (int32_t i = 0; i < Likely->count; ++i) {
-    const size_t distance = static_cast<size_t>(Likely->distance[i]);
-    if (distance <= place && TryMatch(data, place, place - distance, maxLength, longest)) return longest;
-  }
+  if (TryLikelyDistances(data, place, maxLength, longest)) return longest;
   // In the order they were found there: nearest first, mostly.
   for (int32_t m = 0; m < followedCount; ++m) {
     const size_t distance = FollowedDistance[m];
