@@ -163,7 +163,17 @@ struct BlockCodes {
   int32_t codeLengthCount;  // HCLEN + 4
 };
 
-static void RunLengthCode(BlockCodes& codes) {
+// Which of the header's run symbols may be used: 16 repeats the length
+// before, 17 and 18 repeat zero (3-10 and 11-138 times). Each is usually a
+// gain, but a symbol used once or twice can cost more in the code-length
+// code than it saves, so every choice is tried (BuildHeader).
+struct RunChoice {
+  bool repeatLength;
+  bool shortZeros;
+  bool longZeros;
+};
+
+static void RunLengthCode(BlockCodes& codes, RunChoice choice) {
   uint8_t all[kLiteralLengthSymbols + kDistanceSymbols];
   const int32_t total = codes.literalCount + codes.distanceCount;
   std::copy(codes.literalLengths, codes.literalLengths + codes.literalCount, all);
@@ -176,15 +186,15 @@ static void RunLengthCode(BlockCodes& codes) {
   for (int32_t i = 0; i < total;) {
     int32_t run = 1;
     while (i + run < total && all[i + run] == all[i]) ++run;
-    if (all[i] == 0 && run >= 3) {
+    if (all[i] == 0 && run >= 11 && choice.longZeros) {
       const int32_t taken = std::min(run, 138);
-      if (taken >= 11) {
-        add(18, taken - 11);
-      } else {
-        add(17, taken - 3);
-      }
+      add(18, taken - 11);
       i += taken;
-    } else if (all[i] != 0 && run >= 4) {
+    } else if (all[i] == 0 && run >= 3 && choice.shortZeros) {
+      const int32_t taken = std::min(run, 10);
+      add(17, taken - 3);
+      i += taken;
+    } else if (all[i] != 0 && run >= 4 && choice.repeatLength) {
       add(all[i], 0);
       const int32_t taken = std::min(run - 1, 6);
       add(16, taken - 3);
@@ -198,9 +208,10 @@ static void RunLengthCode(BlockCodes& codes) {
 
 static const uint8_t kRunExtraBits[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
 
-// The header's size in bits, with the code-length code built.
-static uint64_t BuildHeader(BlockCodes& codes) {
-  RunLengthCode(codes);
+// The header's size in bits, with the code-length code built for the
+// first of the run choices that gives the fewest.
+static uint64_t BuildHeaderWith(BlockCodes& codes, RunChoice choice) {
+  RunLengthCode(codes, choice);
   uint32_t frequency[19] = {};
   for (int32_t i = 0; i < codes.runCount; ++i) ++frequency[codes.runSymbol[i]];
   HuffmanCodeLengths(frequency, 19, 7, codes.codeLengthLengths);
@@ -213,6 +224,19 @@ static uint64_t BuildHeader(BlockCodes& codes) {
     bits += codes.codeLengthLengths[codes.runSymbol[i]] + kRunExtraBits[codes.runSymbol[i]];
   }
   return bits;
+}
+
+static uint64_t BuildHeader(BlockCodes& codes) {
+  int32_t best = 0;
+  uint64_t bestBits = UINT64_MAX;
+  for (int32_t choice = 0; choice < 8; ++choice) {
+    const uint64_t bits = BuildHeaderWith(codes, {(choice & 1) == 0, (choice & 2) == 0, (choice & 4) == 0});
+    if (bits < bestBits) {
+      bestBits = bits;
+      best = choice;
+    }
+  }
+  return BuildHeaderWith(codes, {(best & 1) == 0, (best & 2) == 0, (best & 4) == 0});
 }
 
 // The symbols' bits under the given code lengths, the end of block included.

@@ -67,6 +67,15 @@ static bool TryMatch(const uint8_t* data, size_t place, size_t candidate, int32_
   return longest >= maxLength;
 }
 
+// True when one of the likely distances reaches `maxLength`.
+static bool TryLikelyDistances(const uint8_t* data, size_t place, int32_t maxLength, int32_t& longest) {
+  for (int32_t i = 0; i < Likely->count; ++i) {
+    const size_t distance = static_cast<size_t>(Likely->distance[i]);
+    if (distance <= place && TryMatch(data, place, place - distance, maxLength, longest)) return true;
+  }
+  return false;
+}
+
 // The likely distances first, then the places of the same three bytes,
 // nearest first: a length keeps the first distance that reached it, which
 // is the nearest among the likely ones and nearly so among the rest.
@@ -74,10 +83,7 @@ static int32_t FindMatches(const uint8_t* data, size_t place, int32_t run, int32
                            const DeflateEffort& effort) {
   int32_t longest = kMinMatch - 1;
   foundCount = 0;
-  for (int32_t i = 0; i < Likely->count; ++i) {
-    const size_t distance = static_cast<size_t>(Likely->distance[i]);
-    if (distance <= place && TryMatch(data, place, place - distance, maxLength, longest)) return longest;
-  }
+  if (TryLikelyDistances(data, place, maxLength, longest)) return longest;
   const bool inRun = run >= kLongRun;
   const int32_t* earlier = inRun ? EarlierRunPlace : EarlierPlace;
   int32_t candidate = inRun ? LatestRunPlace[HashAt(data, place, static_cast<uint32_t>(run))]
@@ -86,6 +92,30 @@ static int32_t FindMatches(const uint8_t* data, size_t place, int32_t run, int32
   for (int32_t tries = 0; candidate >= 0 && candidate > oldest && tries < effort.chainLimit; ++tries) {
     if (TryMatch(data, place, static_cast<size_t>(candidate), maxLength, longest)) break;
     candidate = earlier[candidate & (kWindow - 1)];
+  }
+  return longest >= kMinMatch ? longest : 0;
+}
+
+// Inside a long match, the place before's matches mostly go on one byte
+// shorter, and a longer one is most likely at one of their distances: only
+// those and the likely distances are tried, which costs a few compares
+// where a chain search costs hundreds.
+static uint16_t FollowedDistance[kMaxMatch + 1];
+static int32_t followedCount;
+
+static void KeepFollowedDistances() {
+  followedCount = foundCount;
+  for (int32_t m = 0; m < foundCount; ++m) FollowedDistance[m] = Found[m].distance;
+}
+
+static int32_t FollowMatches(const uint8_t* data, size_t place, int32_t maxLength) {
+  int32_t longest = kMinMatch - 1;
+  foundCount = 0;
+  if (TryLikelyDistances(data, place, maxLength, longest)) return longest;
+  // In the order they were found there: nearest first, mostly.
+  for (int32_t m = 0; m < followedCount; ++m) {
+    const size_t distance = FollowedDistance[m];
+    if (distance <= place && TryMatch(data, place, place - distance, maxLength, longest)) break;
   }
   return longest >= kMinMatch ? longest : 0;
 }
@@ -135,6 +165,10 @@ constexpr size_t kStoredMatches = size_t{1} << 20;
 // so a run of long matches should go on exactly where the one before ends.
 static uint8_t EndsLongMatch[kPieceBytes];
 static uint8_t MatchCount[kPieceBytes];
+// The places whose matches were followed from the place before: the path
+// tries those at the lengths where the price changes only, as they are
+// most places of a large frame and nearly always one 258 match.
+static uint8_t Followed[kPieceBytes];
 static FoundMatch Matches[kStoredMatches];
 
 static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, size_t end, const DeflateEffort& effort) {
@@ -152,9 +186,15 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
     const bool endOfLong = EndsLongMatch[i] != 0;
     EndsLongMatch[i] = 0;
     MatchCount[i] = 0;
+    Followed[i] = 0;
     if (place + kMinMatch > size) continue;
-    if ((place >= searchFrom || endOfLong) && stored + kMostMatchesKept <= kStoredMatches) {
-      const int32_t longest = FindMatches(data, place, RunAt[i], std::min(kMaxMatch, length - i), effort);
+    const bool searched = place >= searchFrom || endOfLong;
+    if ((searched || effort.followInside) && stored + kMostMatchesKept <= kStoredMatches) {
+      const int32_t maxLength = std::min(kMaxMatch, length - i);
+      const int32_t longest =
+          searched ? FindMatches(data, place, RunAt[i], maxLength, effort) : FollowMatches(data, place, maxLength);
+      if (effort.followInside) KeepFollowedDistances();
+      Followed[i] = searched ? 0 : 1;
       if (longest > 0) {
         // The longest ones: a shorter length is taken at a longer match's
         // distance when its own is dropped.
@@ -162,7 +202,7 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
         for (int32_t m = first; m < foundCount; ++m) Matches[stored++] = Found[m];
         MatchCount[i] = static_cast<uint8_t>(foundCount - first);
       }
-      if (longest >= effort.niceLength) {
+      if (searched && longest >= effort.niceLength) {
         if (i + longest < length) EndsLongMatch[i + longest] = 1;
         searchFrom = place + static_cast<size_t>(std::min(longest, effort.insideStep));
       }
@@ -217,7 +257,7 @@ static size_t ChoosePath(const uint8_t* data, size_t start, size_t end, bool eve
       const uint32_t distanceBits = bits + DistancePrice(match[m].distance);
       const uint32_t packed = static_cast<uint32_t>(match[m].distance - 1) << 16;
       const int32_t last = match[m].length;
-      const int32_t everyFrom = everyLength ? kMinMatch : last - kLastLengthsTried;
+      const int32_t everyFrom = everyLength && Followed[i] == 0 ? kMinMatch : last - kLastLengthsTried;
       for (; l <= last; l = l >= everyFrom ? l + 1 : std::min(NextLength[l], everyFrom)) {
         const uint32_t total = distanceBits + Prices.length[l];
         if (total < reached[l]) {

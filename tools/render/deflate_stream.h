@@ -12,6 +12,8 @@ struct DeflateEffort {
   int32_t insideStep;   // ... but at every this many places (258: only where it ends)
   int32_t passes;       // parses, each priced by the symbols of the one before
   bool everyLength;     // each match tried at every length, not only where its price changes
+  bool followInside;    // the places inside a long match not searched are tried at the
+                        // distances found the place before
 };
 
 // Distances worth trying at every place before any other, nearest first:

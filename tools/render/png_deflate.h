@@ -15,15 +15,19 @@
 // gains most is pricing the parse by the codes it is written with: two
 // passes after the first guess come 3-5 % below optipng -o7, where one is
 // 0.5 % below at scale 1. --compress smallest tries every length of every
-// match, down a chain of 1024, over six passes, and searches inside long
-// matches every fourth place from scale 2, where they are the repeated
-// rows: 2-8 % smaller again, within 1.5-2.5 % of zopflipng, at 1/40 to
-// 1/60 of its time. At scale 1 the long matches are black runs, and searching
-// inside them made some frames 3 % larger. Searching every place comes
-// within 0.5 % of zopflipng, at 1/10 to 1/5 of its time.
+// match, down a chain of 2048, and from scale 2 searches inside long
+// matches (the repeated rows) every fourth place and tries the places
+// between at the distances found the place before: within 0.7-1.4 % of
+// zopflipng, at 1/25 to 1/40 of its time. Following the distances gained
+// 1-1.2 % at scales 3 and 5; there two passes more gain nothing. At scale 1
+// the long matches are black runs, and searching or following inside them
+// made some frames larger. A chain of 4096 gains 0.2-0.4 % more for 1.2-1.5
+// times the time. Splitting a piece into blocks with codes of their own,
+// where the blocks' bits say so, gained nothing on the final parse and lost
+// up to 0.3 % when the passes were priced block by block.
 inline DeflateEffort PngDeflateEffort(int32_t scale, bool smallest) {
-  if (smallest) return {1024, 258, scale == 1 ? 258 : 4, 6, true};
-  return {16, 258, 258, 2, false};
+  if (smallest) return {2048, 258, scale == 1 ? 258 : 4, scale == 1 ? 6 : 4, true, scale > 1};
+  return {16, 258, 258, 2, false, false};
 }
 
 // One byte back (a run), and each of the rows above as far as the one
