@@ -104,7 +104,9 @@ static size_t FillImagePixels(const FramePalette& palette, int32_t scale, bool s
     for (int32_t x = 0; x < rect.width; ++x) {
       const uint8_t* a = now + x * kBytesPerPixel;
       const uint8_t* b = before + x * kBytesPerPixel;
-      const bool unchanged = seeThrough && a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+      // One test of the three bytes together: a branch a byte mispredicts
+      // on every star.
+      const bool unchanged = seeThrough && ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
       const uint8_t shown = unchanged ? 0 : indices[x];
       // Scale 1 on its own: the loop below becomes a call to memset a
       // pixel, a fifth of a scale-1 gif's time.

@@ -30,8 +30,9 @@ void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t 
   // a changed pixel has one index, so both are the same.
   uint32_t viaThrough = through[0] != own[0] ? kTransparentCost : 0;
   uint32_t viaOwn = 0;
+  // The pixel before is kept from the last step, not read again.
+  uint8_t throughBefore = through[0], ownBefore = own[0];
   for (size_t p = 1; p < pixels; ++p) {
-    const uint8_t throughBefore = through[(p - 1) * step], ownBefore = own[(p - 1) * step];
     const uint8_t throughNow = through[p * step], ownNow = own[p * step];
     // Each state from either state before, a tie kept on the transparent
     // side; written without branches, which the pixels would defeat.
@@ -45,8 +46,18 @@ void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t 
         (throughCameFromOwn ? throughFromOwn : throughFromThrough) + (throughNow != ownNow ? kTransparentCost : 0);
     viaOwn = ownCameFromOwn ? ownFromOwn : ownFromThrough;
     CameFrom[p] = static_cast<uint8_t>(throughCameFromOwn | ownCameFromOwn << 1);
+    throughBefore = throughNow;
+    ownBefore = ownNow;
   }
   int32_t state = viaOwn < viaThrough ? 1 : 0;
+  // Scale 1 on its own: a copy loop of one pixel costs more than the pixel.
+  if (step == 1) {
+    for (size_t p = pixels; p-- > 0;) {
+      shown[p] = state == 1 ? own[p] : through[p];
+      state = (CameFrom[p] >> state) & 1;
+    }
+    return;
+  }
   for (size_t p = pixels; p-- > 0;) {
     const uint8_t* from = (state == 1 ? own : through) + p * step;
     for (size_t copy = 0; copy < step; ++copy) shown[p * step + copy] = from[copy];
