@@ -1,5 +1,7 @@
 #include "tools/render/gif_transparency.h"
 
+#include <cstring>
+
 #include "app/window_placement.h"
 #include "raster/framebuffer.h"
 
@@ -34,6 +36,21 @@ void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t 
   uint8_t throughBefore = through[0], ownBefore = own[0];
   for (size_t p = 1; p < pixels; ++p) {
     const uint8_t throughNow = through[p * step], ownNow = own[p * step];
+    // Along a stretch of pixels like the one before, the costs settle within
+    // a few dozen pixels and then stay: a changed colour's two states equal,
+    // came from the transparent one; an unchanged colour's transparent state
+    // a change and a pixel dearer than its own-colour state, each state
+    // reached from the own-colour one. Once settled, the stretch is skipped
+    // to its end, which is most of a frame's black.
+    const bool same = throughNow == throughBefore && ownNow == ownBefore;
+    const bool changed = throughNow == ownNow;
+    if (same && viaThrough == viaOwn + (changed ? 0 : kChangeCost + kTransparentCost)) {
+      size_t end = p + 1;
+      while (end < pixels && through[end * step] == throughNow && own[end * step] == ownNow) ++end;
+      std::memset(CameFrom + p, changed ? 0 : 3, end - p);
+      p = end - 1;
+      continue;
+    }
     // Each state from either state before, a tie kept on the transparent
     // side; written without branches, which the pixels would defeat.
     const uint32_t throughFromThrough = viaThrough + (throughBefore != throughNow ? kChangeCost : 0);
