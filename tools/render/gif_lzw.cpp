@@ -104,7 +104,7 @@ size_t LongestMatch(const uint8_t* index, const uint8_t* other, size_t count, si
   // This pixel's strings and the next pixel's, trading places each pixel.
   // Left uninitialised but for the first: this runs once a code, and
   // zeroing the rest cost a tenth of a gif's time.
-  int32_t strings[2][kLiveStrings];
+  int32_t strings[2][2 * kLiveStrings];
   strings[0][0] = first;
   int32_t* live = strings[0];
   int32_t* next = strings[1];
@@ -130,18 +130,26 @@ size_t LongestMatch(const uint8_t* index, const uint8_t* other, size_t count, si
       live[0] = string;
       if (end == count) break;
     }
-    // Each string carried on by the pixel's index, then by its other one:
-    // written out, not as a loop over the two, which cost a third more.
+    // Each string carried on by the pixel's index, then by its other one.
+    // Every string found is stored, without a branch, and the list cut to
+    // its first kLiveStrings after: the same strings as stopping at the
+    // limit, at a fraction of the tests.
     int32_t nextCount = 0;
     const uint8_t here = index[end], hereOther = other[end];
-    const bool twoChoices = here != hereOther;
-    for (int32_t i = 0; i < liveCount && nextCount < kLiveStrings; ++i) {
-      const int32_t viaIndex = Lookup(live[i], here);
-      if (viaIndex >= 0) next[nextCount++] = viaIndex;
-      if (!twoChoices || nextCount == kLiveStrings) continue;
-      const int32_t viaOther = Lookup(live[i], hereOther);
-      if (viaOther >= 0) next[nextCount++] = viaOther;
+    if (here == hereOther) {
+      for (int32_t i = 0; i < liveCount; ++i) {
+        next[nextCount] = Lookup(live[i], here);
+        nextCount += next[nextCount] >= 0;
+      }
+    } else {
+      for (int32_t i = 0; i < liveCount; ++i) {
+        next[nextCount] = Lookup(live[i], here);
+        nextCount += next[nextCount] >= 0;
+        next[nextCount] = Lookup(live[i], hereOther);
+        nextCount += next[nextCount] >= 0;
+      }
     }
+    if (nextCount > kLiveStrings) nextCount = kLiveStrings;
     if (nextCount == 0) break;
     int32_t* const followed = live;
     live = next;
