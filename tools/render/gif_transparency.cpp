@@ -22,6 +22,11 @@ constexpr uint32_t kTransparentCost = 1;
 // times, so it holds up to a frame's pixels that many times over.
 static uint8_t CameFrom[static_cast<size_t>(kFrameWidth) * kFrameHeight * kLargestDisplayScale];
 
+// A settled stretch (see below) is marked on its last pixel, with where it
+// starts, so that the way back crosses it in one copy.
+constexpr uint8_t kEndsStretch = 4;
+static uint32_t StretchStart[static_cast<size_t>(kFrameWidth) * kFrameHeight * kLargestDisplayScale];
+
 void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t count, int32_t scale, uint8_t* shown) {
   const size_t step = static_cast<size_t>(scale);
   const size_t pixels = count / step;
@@ -48,6 +53,8 @@ void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t 
       size_t end = p + 1;
       while (end < pixels && through[end * step] == throughNow && own[end * step] == ownNow) ++end;
       std::memset(CameFrom + p, changed ? 0 : 3, end - p);
+      CameFrom[end - 1] |= kEndsStretch;
+      StretchStart[end - 1] = static_cast<uint32_t>(p);
       p = end - 1;
       continue;
     }
@@ -67,17 +74,24 @@ void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t 
     ownBefore = ownNow;
   }
   int32_t state = viaOwn < viaThrough ? 1 : 0;
-  // Scale 1 on its own: a copy loop of one pixel costs more than the pixel.
-  if (step == 1) {
-    for (size_t p = pixels; p-- > 0;) {
-      shown[p] = state == 1 ? own[p] : through[p];
-      state = (CameFrom[p] >> state) & 1;
-    }
-    return;
-  }
   for (size_t p = pixels; p-- > 0;) {
+    const uint8_t came = CameFrom[p];
     const uint8_t* from = (state == 1 ? own : through) + p * step;
-    for (size_t copy = 0; copy < step; ++copy) shown[p * step + copy] = from[copy];
-    state = (CameFrom[p] >> state) & 1;
+    // Scale 1 on its own: a copy loop of one pixel costs more than the pixel.
+    if (step == 1) {
+      shown[p] = *from;
+    } else {
+      for (size_t copy = 0; copy < step; ++copy) shown[p * step + copy] = from[copy];
+    }
+    if (came & kEndsStretch) {
+      // Every pixel of a settled stretch is reached from the same state, so
+      // the rest of it is one copy. `shown` may be `through`: memmove.
+      const size_t first = StretchStart[p];
+      state = came & 1;
+      std::memmove(shown + first * step, (state == 1 ? own : through) + first * step, (p - first) * step);
+      p = first;
+      continue;
+    }
+    state = (came >> state) & 1;
   }
 }
