@@ -15,6 +15,7 @@
 // unchanged pixel transparent.
 constexpr uint32_t kChangeCost = 64;
 constexpr uint32_t kTransparentCost = 1;
+static_assert(kTransparentCost > 0, "the settled stretches below rely on it");
 
 // For each frame pixel of the image, the cheaper way to reach it in each
 // state (bit 0 for the transparent state, bit 1 for the own-colour one): 1
@@ -42,11 +43,12 @@ void ChooseTransparentPixels(const uint8_t* through, const uint8_t* own, size_t 
   for (size_t p = 1; p < pixels; ++p) {
     const uint8_t throughNow = through[p * step], ownNow = own[p * step];
     // Along a stretch of pixels like the one before, the costs settle within
-    // a few dozen pixels and then stay: a changed colour's two states equal,
-    // came from the transparent one; an unchanged colour's transparent state
-    // a change and a pixel dearer than its own-colour state, each state
-    // reached from the own-colour one. Once settled, the stretch is skipped
-    // to its end, which is most of a frame's black.
+    // a few dozen pixels and then stay. Over changed pixels the two states
+    // cost the same and both come from the transparent one; over unchanged
+    // ones the transparent state costs a change and a pixel more than the
+    // own-colour one, and both come from the own-colour one (which needs a
+    // transparent pixel to cost something). Once settled, the stretch is
+    // passed over to its end: that is most of a frame's black.
     const bool same = throughNow == throughBefore && ownNow == ownBefore;
     const bool changed = throughNow == ownNow;
     if (same && viaThrough == viaOwn + (changed ? 0 : kChangeCost + kTransparentCost)) {
