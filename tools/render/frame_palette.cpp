@@ -26,20 +26,23 @@ bool IndexFrameRect(const FrameRect& rect, const FramePalette* start, bool trans
   palette.rect = rect;
   const int32_t firstColour = palette.transparent ? 1 : 0;
   // Neighbouring pixels mostly share a colour: the last one found is tried
-  // first.
+  // first. It is kept in locals, as the index bytes written could alias the
+  // palette and would have it read again after every pixel.
   int32_t last = -1;
+  uint32_t lastColour = 0;
   uint8_t* out = palette.index;
   for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
     const uint8_t* row = StoredRow(FrameBuffer, y) + rect.x * kBytesPerPixel;
     for (int32_t x = 0; x < rect.width; ++x) {
       const uint32_t colour = ColourAt(row + x * kBytesPerPixel);
-      if (last < 0 || palette.colours[last] != colour) {
+      if (last < 0 || lastColour != colour) {
         last = firstColour;
         while (last < palette.count && palette.colours[last] != colour) ++last;
         if (last == palette.count) {
           if (palette.count == kLargestPalette) return false;
           palette.colours[palette.count++] = colour;
         }
+        lastColour = colour;
       }
       *out++ = static_cast<uint8_t>(last);
     }

@@ -89,6 +89,12 @@ static bool StartScreen(int32_t scale) {
   return Put(screen, sizeof screen) && PutPalette(Global) && Put(kLoopForever, sizeof kLoopForever);
 }
 
+// One test of a pixel's three bytes together: a branch a byte mispredicts
+// on every star.
+static bool SameColour(const uint8_t* a, const uint8_t* b) {
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
+}
+
 // Both ways of the palette's rectangle, magnified `scale` times; a pixel
 // is unchanged where it equals the frame before.
 static size_t FillImagePixels(const FramePalette& palette, int32_t scale, bool seeThrough) {
@@ -101,18 +107,21 @@ static size_t FillImagePixels(const FramePalette& palette, int32_t scale, bool s
     const int32_t stored = kFrameHeight - 1 - (rect.y + y);
     const uint8_t* now = FrameBuffer + stored * kFrameRowBytes + rect.x * kBytesPerPixel;
     const uint8_t* before = PreviousFrame + stored * kFrameRowBytes + rect.x * kBytesPerPixel;
-    for (int32_t x = 0; x < rect.width; ++x) {
-      const uint8_t* a = now + x * kBytesPerPixel;
-      const uint8_t* b = before + x * kBytesPerPixel;
-      const bool unchanged = seeThrough && a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-      const uint8_t shown = unchanged ? 0 : indices[x];
-      // Scale 1 on its own: the loop below becomes a call to memset a
-      // pixel, a fifth of a scale-1 gif's time.
-      if (scale == 1) {
-        *own++ = indices[x];
-        *through++ = shown;
-        continue;
+    // Scale 1 in a loop of its own, with no copies to make: the copy loop
+    // below would become a call to memset a pixel, a fifth of a scale-1
+    // gif's time.
+    if (scale == 1) {
+      for (int32_t x = 0; x < rect.width; ++x) {
+        own[x] = indices[x];
+        through[x] = seeThrough && SameColour(now + x * kBytesPerPixel, before + x * kBytesPerPixel) ? 0 : indices[x];
       }
+      own += width;
+      through += width;
+      continue;
+    }
+    for (int32_t x = 0; x < rect.width; ++x) {
+      const bool unchanged = seeThrough && SameColour(now + x * kBytesPerPixel, before + x * kBytesPerPixel);
+      const uint8_t shown = unchanged ? 0 : indices[x];
       for (int32_t copy = 0; copy < scale; ++copy) {
         *own++ = indices[x];
         *through++ = shown;

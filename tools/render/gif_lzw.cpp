@@ -104,35 +104,52 @@ size_t LongestMatch(const uint8_t* index, const uint8_t* other, size_t count, si
   // This pixel's strings and the next pixel's, trading places each pixel.
   // Left uninitialised but for the first: this runs once a code, and
   // zeroing the rest cost a tenth of a gif's time.
-  int32_t strings[2][kLiveStrings];
+  int32_t strings[2][2 * kLiveStrings];
   strings[0][0] = first;
   int32_t* live = strings[0];
   int32_t* next = strings[1];
   int32_t liveCount = 1;
   size_t end = start + 1;
   for (; end < count; ++end) {
-    // Most of the way one string is followed and the pixel has one index:
-    // a loop of its own, the string kept in a register.
-    if (liveCount == 1 && index[end] == other[end]) {
+    // Most of the way one string is followed, and of a pixel's two indices
+    // at most one carries it on (in an unchanged stretch the table rarely
+    // holds both): a loop of its own, the string kept in a register. It
+    // hands over to the loop below only where the string forks.
+    if (liveCount == 1) {
       int32_t string = live[0];
-      int32_t found = 0;
-      for (; end < count && index[end] == other[end]; ++end) {
-        found = Lookup(string, index[end]);
-        if (found < 0) break;
-        string = found;
+      for (; end < count; ++end) {
+        const int32_t viaIndex = Lookup(string, index[end]);
+        const int32_t viaOther = other[end] == index[end] ? -1 : Lookup(string, other[end]);
+        if (viaIndex >= 0 && viaOther >= 0) break;
+        if (viaIndex < 0 && viaOther < 0) {
+          code = string;
+          return end;
+        }
+        string = viaIndex >= 0 ? viaIndex : viaOther;
       }
       live[0] = string;
-      if (end == count || found < 0) break;
+      if (end == count) break;
     }
+    // Each string carried on by the pixel's index, then by its other one.
+    // Every string found is stored, without a branch, and the list cut to
+    // its first kLiveStrings after: the same strings as stopping at the
+    // limit, at a fraction of the tests.
     int32_t nextCount = 0;
-    const uint8_t choices[2] = {index[end], other[end]};
-    const int32_t choiceCount = choices[0] == choices[1] ? 1 : 2;
-    for (int32_t i = 0; i < liveCount; ++i) {
-      for (int32_t c = 0; c < choiceCount && nextCount < kLiveStrings; ++c) {
-        const int32_t found = Lookup(live[i], choices[c]);
-        if (found >= 0) next[nextCount++] = found;
+    const uint8_t here = index[end], hereOther = other[end];
+    if (here == hereOther) {
+      for (int32_t i = 0; i < liveCount; ++i) {
+        next[nextCount] = Lookup(live[i], here);
+        nextCount += next[nextCount] >= 0;
+      }
+    } else {
+      for (int32_t i = 0; i < liveCount; ++i) {
+        next[nextCount] = Lookup(live[i], here);
+        nextCount += next[nextCount] >= 0;
+        next[nextCount] = Lookup(live[i], hereOther);
+        nextCount += next[nextCount] >= 0;
       }
     }
+    if (nextCount > kLiveStrings) nextCount = kLiveStrings;
     if (nextCount == 0) break;
     int32_t* const followed = live;
     live = next;
