@@ -81,7 +81,7 @@ TEST(DeflateStreamTest, EveryInputComesBackThroughInflate) {
        }(), 360000},
   };
   for (const auto& test : kCases) {
-    for (const DeflateEffort& effort : {DeflateEffort{16, 258, 258, 2, false, false}, DeflateEffort{64, 258, 4, 3, true, true}}) {
+    for (const DeflateEffort& effort : {DeflateEffort{16, 258, 258, 2, false, false, false}, DeflateEffort{64, 258, 4, 3, true, true, true}}) {
       SCOPED_TRACE(std::string(test.name) + (effort.everyLength ? ", every length" : ""));
       const std::vector<uint8_t> stream = Deflate(test.data, effort);
       ASSERT_FALSE(stream.empty());
@@ -95,17 +95,17 @@ TEST(DeflateStreamTest, EveryInputComesBackThroughInflate) {
 // same input gives the same bytes however often it is written.
 TEST(DeflateStreamTest, MoreEffortIsNoLargerAndTheBytesRepeat) {
   const std::vector<uint8_t> data = Rows(240);
-  const std::vector<uint8_t> quick = Deflate(data, {16, 258, 258, 2, false, false});
-  const std::vector<uint8_t> thorough = Deflate(data, {1024, 258, 4, 6, true, true});
+  const std::vector<uint8_t> quick = Deflate(data, {16, 258, 258, 2, false, false, false});
+  const std::vector<uint8_t> thorough = Deflate(data, {1024, 258, 4, 6, true, true, true});
   EXPECT_LE(thorough.size(), quick.size());
-  EXPECT_EQ(Deflate(data, {16, 258, 258, 2, false, false}), quick);
+  EXPECT_EQ(Deflate(data, {16, 258, 258, 2, false, false, false}), quick);
 }
 
 TEST(DeflateStreamTest, TooSmallAnOutputIsRefused) {
   const std::vector<uint8_t> data = Noise(1000, 5);
   const LikelyDistances likely = {1, {1}};
   std::vector<uint8_t> out(500);
-  EXPECT_EQ(DeflateZlibStream(data.data(), data.size(), {16, 258, 258, 2, false, false}, likely, out.data(), out.size()), 0u);
+  EXPECT_EQ(DeflateZlibStream(data.data(), data.size(), {16, 258, 258, 2, false, false, false}, likely, out.data(), out.size()), 0u);
 }
 
 }  // namespace

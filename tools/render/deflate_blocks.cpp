@@ -305,31 +305,56 @@ void CountSymbols(const DeflateSymbol* symbols, size_t count, uint32_t* literalC
   }
 }
 
-void WriteDeflateBlock(BitOutput& output, const DeflateSymbol* symbols, size_t count, const uint8_t* raw,
-                       size_t rawSize, bool last) {
-  uint32_t literalFrequency[kLiteralLengthSymbols] = {}, distanceFrequency[kDistanceSymbols] = {};
-  CountSymbols(symbols, count, literalFrequency, distanceFrequency);
-  literalFrequency[256] = 1;
+// A block's codes and the size of each way of writing it, in bits.
+struct BlockSizes {
+  uint32_t literalFrequency[kLiteralLengthSymbols];
+  uint32_t distanceFrequency[kDistanceSymbols];
+  uint64_t dynamicBits;
+  uint64_t fixedBits;
+  uint64_t storedBits;
+};
 
-  static BlockCodes codes;
-  HuffmanCodeLengths(literalFrequency, kLiteralLengthSymbols, 15, codes.literalLengths);
-  HuffmanCodeLengths(distanceFrequency, kDistanceSymbols, 15, codes.distanceLengths);
+static void SizeBlock(const DeflateSymbol* symbols, size_t count, size_t rawSize, BlockCodes& codes,
+                      BlockSizes& sizes) {
+  std::fill(sizes.literalFrequency, sizes.literalFrequency + kLiteralLengthSymbols, 0);
+  std::fill(sizes.distanceFrequency, sizes.distanceFrequency + kDistanceSymbols, 0);
+  CountSymbols(symbols, count, sizes.literalFrequency, sizes.distanceFrequency);
+  sizes.literalFrequency[256] = 1;
+
+  HuffmanCodeLengths(sizes.literalFrequency, kLiteralLengthSymbols, 15, codes.literalLengths);
+  HuffmanCodeLengths(sizes.distanceFrequency, kDistanceSymbols, 15, codes.distanceLengths);
   codes.literalCount = kLiteralLengthSymbols;
   while (codes.literalCount > 257 && codes.literalLengths[codes.literalCount - 1] == 0) --codes.literalCount;
   codes.distanceCount = kDistanceSymbols;
   while (codes.distanceCount > 1 && codes.distanceLengths[codes.distanceCount - 1] == 0) --codes.distanceCount;
-  const uint64_t dynamicBits = 3 + BuildHeader(codes) + SymbolBits(literalFrequency, distanceFrequency,
-                                                                   codes.literalLengths, codes.distanceLengths);
+  sizes.dynamicBits = 3 + BuildHeader(codes) + SymbolBits(sizes.literalFrequency, sizes.distanceFrequency,
+                                                          codes.literalLengths, codes.distanceLengths);
   uint8_t fixedLiteral[kLiteralLengthSymbols], fixedDistance[kDistanceSymbols];
   FixedLengths(fixedLiteral, fixedDistance);
-  const uint64_t fixedBits = 3 + SymbolBits(literalFrequency, distanceFrequency, fixedLiteral, fixedDistance);
+  sizes.fixedBits = 3 + SymbolBits(sizes.literalFrequency, sizes.distanceFrequency, fixedLiteral, fixedDistance);
   // Each stored piece: its 3 header bits, at most 7 to the byte, and its
   // two lengths.
-  const uint64_t storedBits = 8 * static_cast<uint64_t>(rawSize) + (3 + 7 + 32) * (1 + rawSize / 65535);
+  sizes.storedBits = 8 * static_cast<uint64_t>(rawSize) + (3 + 7 + 32) * (1 + rawSize / 65535);
+}
 
-  if (storedBits < dynamicBits && storedBits < fixedBits) {
+uint64_t DeflateBlockBits(const DeflateSymbol* symbols, size_t count, size_t rawSize) {
+  static BlockCodes codes;
+  static BlockSizes sizes;
+  SizeBlock(symbols, count, rawSize, codes, sizes);
+  return std::min({sizes.dynamicBits, sizes.fixedBits, sizes.storedBits});
+}
+
+void WriteDeflateBlock(BitOutput& output, const DeflateSymbol* symbols, size_t count, const uint8_t* raw,
+                       size_t rawSize, bool last) {
+  static BlockCodes codes;
+  static BlockSizes sizes;
+  SizeBlock(symbols, count, rawSize, codes, sizes);
+
+  if (sizes.storedBits < sizes.dynamicBits && sizes.storedBits < sizes.fixedBits) {
     PutStored(output, raw, rawSize, last);
-  } else if (fixedBits <= dynamicBits) {
+  } else if (sizes.fixedBits <= sizes.dynamicBits) {
+    uint8_t fixedLiteral[kLiteralLengthSymbols], fixedDistance[kDistanceSymbols];
+    FixedLengths(fixedLiteral, fixedDistance);
     PutBits(output, last ? 1 : 0, 1);
     PutBits(output, 1, 2);
     PutSymbols(output, symbols, count, fixedLiteral, fixedDistance);

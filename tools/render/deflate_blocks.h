@@ -47,6 +47,10 @@ struct BitOutput {
 void PutBits(BitOutput& output, uint32_t value, int32_t count);
 void FlushBits(BitOutput& output);  // to a whole byte, with zero bits
 
+// The bits of the block WriteDeflateBlock would write for `symbols`, the
+// 3 of its head included.
+uint64_t DeflateBlockBits(const DeflateSymbol* symbols, size_t count, size_t rawSize);
+
 // One block of `symbols`, which stand for the `rawSize` bytes at `raw`
 // (written as they are when that is smaller); `last` marks the stream's
 // last block.

@@ -15,12 +15,15 @@ constexpr int32_t kHashBits = 16;
 static int32_t LatestPlace[1 << kHashBits];
 static int32_t EarlierPlace[kWindow];
 
-// Inside a long run of one byte value (the frames' black), nearly every
-// earlier place of the same three bytes is in a run as well, and a deep
-// chain would try them all. A place that starts a run of at least
-// kLongRun is kept in a second chain, by its three bytes and the run's
-// length: the only places whose match can go on past the run.
-constexpr int32_t kLongRun = 16;
+// Inside a run of one byte value (the frames' black), nearly every earlier
+// place of the same three bytes is in a run as well, and a deep chain
+// would try them all. A place that starts a run of at least kLongRun is
+// kept in a second chain, by its three bytes and the run's length: the
+// only places whose match can go on past the run. From 4 on, the short
+// gaps between a frame's strokes have chains of their own: those matches
+// were past a chain of 2048 in black at scales 1 and 3, and finding them
+// made files 0.2-1 % smaller.
+constexpr int32_t kLongRun = 4;
 static int32_t LatestRunPlace[1 << kHashBits];
 static int32_t EarlierRunPlace[kWindow];
 static uint16_t RunAt[1 << 19];  // equal bytes from each place of the piece, at most 65535
@@ -120,8 +123,10 @@ static int32_t FollowMatches(const uint8_t* data, size_t place, int32_t maxLengt
   return longest >= kMinMatch ? longest : 0;
 }
 
-// Bits of each literal or length symbol and each distance symbol, extra
-// bits included for lengths, under the code a pass expects.
+// The price of each literal or length symbol and each distance symbol,
+// extra bits included for lengths, in 1/kBitPrice bits, as the symbol
+// counts of the pass before give them.
+constexpr uint32_t kBitPrice = 256;
 struct SymbolPrices {
   uint32_t literal[256];
   uint32_t length[kMaxMatch + 1];
@@ -130,24 +135,59 @@ struct SymbolPrices {
 static SymbolPrices Prices;
 
 static uint32_t DistancePrice(int32_t distance) {
-  return Prices.distanceSymbol[DistanceSymbol(distance)] + static_cast<uint32_t>(DistanceExtraBits(distance));
+  return Prices.distanceSymbol[DistanceSymbol(distance)] + kBitPrice * static_cast<uint32_t>(DistanceExtraBits(distance));
 }
 
-// The code lengths a pass's symbol counts give. A symbol never used costs
-// 16 bits, more than any code, so that the next pass uses it only where it
-// saves much.
-static void PriceFromCounts(const uint32_t* literalCount, const uint32_t* distanceCount) {
-  uint8_t literalLengths[kLiteralLengthSymbols], distanceLengths[kDistanceSymbols];
-  HuffmanCodeLengths(literalCount, kLiteralLengthSymbols, 15, literalLengths);
-  HuffmanCodeLengths(distanceCount, kDistanceSymbols, 15, distanceLengths);
-  auto bits = [](uint32_t count, uint8_t length) { return count == 0 ? uint32_t{16} : uint32_t{length}; };
-  for (int32_t i = 0; i < 256; ++i) Prices.literal[i] = bits(literalCount[i], literalLengths[i]);
-  for (int32_t l = kMinMatch; l <= kMaxMatch; ++l) {
-    const int32_t symbol = LengthSymbol(l);
-    Prices.length[l] =
-        bits(literalCount[symbol], literalLengths[symbol]) + static_cast<uint32_t>(LengthExtraBits(l));
+// log2(x) in 1/kBitPrice bits, for x >= 1, in whole numbers so that every
+// build prices alike: the whole part is the top bit's place, and each bit
+// of the fraction comes from squaring the rest, which is in [1, 2).
+static uint32_t Log2Price(uint64_t x) {
+  uint32_t whole = 0;
+  while (x >> (whole + 1) != 0) ++whole;
+  uint64_t rest = whole >= 31 ? x >> (whole - 31) : x << (31 - whole);  // 1.0 is 1 << 31
+  uint32_t price = whole * kBitPrice;
+  for (uint32_t bit = kBitPrice / 2; bit > 0; bit /= 2) {
+    rest = (rest * rest) >> 31;
+    if (rest >> 32 != 0) {
+      price |= bit;
+      rest >>= 1;
+    }
   }
-  for (int32_t i = 0; i < kDistanceSymbols; ++i) Prices.distanceSymbol[i] = bits(distanceCount[i], distanceLengths[i]);
+  return price;
+}
+
+// Fine prices: each symbol at -log2 of its share of the counts, rather
+// than its code's whole bits. A symbol slightly more or less used then
+// costs slightly less or more, which lets the passes move by small steps.
+// A symbol never used is priced as if used half a time; where no symbol is
+// used at all, 16 bits, more than any code.
+static void FinePrices(const uint32_t* count, int32_t symbols, uint32_t* price) {
+  uint64_t sum = 0;
+  for (int32_t i = 0; i < symbols; ++i) sum += count[i];
+  const uint32_t whole = Log2Price(2 * sum);
+  for (int32_t i = 0; i < symbols; ++i) {
+    price[i] = sum == 0 ? 16 * kBitPrice : whole - Log2Price(count[i] == 0 ? 1 : 2 * uint64_t{count[i]});
+  }
+}
+
+// Whole prices: the code lengths the counts give. A symbol never used
+// costs 16 bits, more than any code, so that the next pass uses it only
+// where it saves much. Two passes find more this way than with fine prices.
+static void WholePrices(const uint32_t* count, int32_t symbols, uint32_t* price) {
+  uint8_t lengths[kLiteralLengthSymbols];
+  HuffmanCodeLengths(count, symbols, 15, lengths);
+  for (int32_t i = 0; i < symbols; ++i) price[i] = kBitPrice * (count[i] == 0 ? 16 : lengths[i]);
+}
+
+static void PriceFromCounts(const uint32_t* literalCount, const uint32_t* distanceCount, bool fine) {
+  uint32_t literalPrice[kLiteralLengthSymbols];
+  auto prices = fine ? FinePrices : WholePrices;
+  prices(literalCount, kLiteralLengthSymbols, literalPrice);
+  prices(distanceCount, kDistanceSymbols, Prices.distanceSymbol);
+  for (int32_t i = 0; i < 256; ++i) Prices.literal[i] = literalPrice[i];
+  for (int32_t l = kMinMatch; l <= kMaxMatch; ++l) {
+    Prices.length[l] = literalPrice[LengthSymbol(l)] + kBitPrice * static_cast<uint32_t>(LengthExtraBits(l));
+  }
 }
 
 // The data is parsed in pieces, each one block. A piece's matches are
@@ -157,9 +197,12 @@ static void PriceFromCounts(const uint32_t* literalCount, const uint32_t* distan
 constexpr int32_t kPieceBytes = 1 << 19;
 
 // The matches at each place of the piece, in order: MatchCount[i] entries
-// in Matches. Places past the store's end are left unsearched, as literals.
+// in Matches. The store keeps room for one entry at each place still to
+// come: where it runs short, as on data of many short repeats, a place
+// keeps fewer of its shorter matches rather than the places after it none.
 constexpr int32_t kMostMatchesKept = 64;
 constexpr size_t kStoredMatches = size_t{1} << 20;
+static_assert(kStoredMatches >= size_t{kPieceBytes}, "room for a match at every place");
 // The places where a match of niceLength or more ends, still to be
 // searched: a match of 258 costs no extra bits, one of 257 or less five,
 // so a run of long matches should go on exactly where the one before ends.
@@ -189,7 +232,7 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
     Followed[i] = 0;
     if (place + kMinMatch > size) continue;
     const bool searched = place >= searchFrom || endOfLong;
-    if ((searched || effort.followInside) && stored + kMostMatchesKept <= kStoredMatches) {
+    if (searched || effort.followInside) {
       const int32_t maxLength = std::min(kMaxMatch, length - i);
       const int32_t longest =
           searched ? FindMatches(data, place, RunAt[i], maxLength, effort) : FollowMatches(data, place, maxLength);
@@ -198,7 +241,8 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
       if (longest > 0) {
         // The longest ones: a shorter length is taken at a longer match's
         // distance when its own is dropped.
-        const int32_t first = std::max(0, foundCount - kMostMatchesKept);
+        const size_t room = kStoredMatches - stored - static_cast<size_t>(length - i - 1);
+        const int32_t first = std::max(0, foundCount - static_cast<int32_t>(std::min<size_t>(kMostMatchesKept, room)));
         for (int32_t m = first; m < foundCount; ++m) Matches[stored++] = Found[m];
         MatchCount[i] = static_cast<uint8_t>(foundCount - first);
       }
@@ -211,6 +255,8 @@ static void FindPieceMatches(const uint8_t* data, size_t size, size_t start, siz
   }
 }
 
+// The price of the cheapest path to each place: below 2^32, as a path of
+// literals only costs less than 2^19 places at 21 bits each.
 static uint32_t PathBits[kPieceBytes + 1];
 // The step that reaches each place: its length (1 a literal) in the low
 // 16 bits, its distance - 1 in the high.
@@ -237,6 +283,20 @@ static void FillNextLengths() {
 
 // The symbols of the piece's cheapest path under Prices, first to last;
 // returns their count.
+// Match lengths `from` to `last` at one distance. Kept free of branches,
+// so that the compiler can do several lengths at once: this is most of the
+// parse's time.
+static void TryLengths(uint32_t* __restrict reached, uint32_t* __restrict step, uint32_t distanceBits,
+                       uint32_t packed, uint32_t from, uint32_t last) {
+  for (uint32_t l = from; l <= last; ++l) {
+    const uint32_t total = distanceBits + Prices.length[l];
+    const uint32_t was = reached[l];
+    const uint32_t better = 0u - static_cast<uint32_t>(total < was);
+    reached[l] = total < was ? total : was;
+    step[l] = (step[l] & ~better) | ((packed | l) & better);
+  }
+}
+
 static size_t ChoosePath(const uint8_t* data, size_t start, size_t end, bool everyLength) {
   FillNextLengths();
   const int32_t length = static_cast<int32_t>(end - start);
@@ -258,12 +318,16 @@ static size_t ChoosePath(const uint8_t* data, size_t start, size_t end, bool eve
       const uint32_t packed = static_cast<uint32_t>(match[m].distance - 1) << 16;
       const int32_t last = match[m].length;
       const int32_t everyFrom = everyLength && Followed[i] == 0 ? kMinMatch : last - kLastLengthsTried;
-      for (; l <= last; l = l >= everyFrom ? l + 1 : std::min(NextLength[l], everyFrom)) {
+      for (; l <= last && l < everyFrom; l = std::min(NextLength[l], everyFrom)) {
         const uint32_t total = distanceBits + Prices.length[l];
         if (total < reached[l]) {
           reached[l] = total;
           step[l] = packed | static_cast<uint32_t>(l);
         }
+      }
+      if (l <= last) {
+        TryLengths(reached, step, distanceBits, packed, static_cast<uint32_t>(l), static_cast<uint32_t>(last));
+        l = last + 1;
       }
     }
     match += count;
@@ -305,6 +369,52 @@ static size_t GreedyPath(const uint8_t* data, size_t start, size_t end) {
   return count;
 }
 
+// The counts a pass is priced by. Under fine prices each pass moves the
+// counts the same way as the one before, mostly (a few more literal black,
+// a few fewer short matches), so each pass's change is taken twice.
+// Measured, that reaches in 8 passes what 15 did otherwise, and lower.
+struct PassCounts {
+  uint32_t literal[kLiteralLengthSymbols];
+  uint32_t distance[kDistanceSymbols];
+};
+
+static void StepCounts(const DeflateSymbol* symbols, size_t count, PassCounts& before, PassCounts& priced,
+                       bool twice) {
+  PassCounts now = {};
+  CountSymbols(symbols, count, now.literal, now.distance);
+  now.literal[256] = 1;
+  auto ahead = [twice](uint32_t was, uint32_t is) { return !twice ? is : is > was / 2 ? 2 * is - was : 0; };
+  for (int32_t i = 0; i < kLiteralLengthSymbols; ++i) priced.literal[i] = ahead(before.literal[i], now.literal[i]);
+  for (int32_t i = 0; i < kDistanceSymbols; ++i) priced.distance[i] = ahead(before.distance[i], now.distance[i]);
+  priced.literal[256] = 1;
+  before = now;
+}
+
+// The piece's symbols, in PieceSymbols: from the first guess, the passes,
+// and the one of them that writes the fewest bits.
+static DeflateSymbol BestSymbols[kPieceBytes];
+
+static size_t ParsePiece(const uint8_t* data, size_t start, size_t end, const DeflateEffort& effort) {
+  size_t count = GreedyPath(data, start, end);
+  size_t bestCount = 0;
+  uint64_t bestBits = UINT64_MAX;
+  static PassCounts before, priced;
+  for (int32_t pass = 0; pass < effort.passes; ++pass) {
+    StepCounts(PieceSymbols, count, before, priced, effort.finePrices && pass > 0);
+    PriceFromCounts(priced.literal, priced.distance, effort.finePrices);
+    count = ChoosePath(data, start, end, effort.everyLength);
+    const uint64_t bits = DeflateBlockBits(PieceSymbols, count, end - start);
+    if (bits < bestBits) {
+      bestBits = bits;
+      bestCount = count;
+      std::copy(PieceSymbols, PieceSymbols + count, BestSymbols);
+    }
+  }
+  if (bestCount == 0) return count;
+  std::copy(BestSymbols, BestSymbols + bestCount, PieceSymbols);
+  return bestCount;
+}
+
 static uint32_t Adler32(const uint8_t* data, size_t size) {
   uint32_t a = 1, b = 0;
   for (size_t done = 0; done < size;) {
@@ -336,14 +446,7 @@ size_t DeflateZlibStream(const uint8_t* data, size_t size, const DeflateEffort& 
   for (size_t start = 0; start < size || start == 0; start += kPieceBytes) {
     const size_t end = std::min(size, start + kPieceBytes);
     FindPieceMatches(data, size, start, end, effort);
-    size_t count = GreedyPath(data, start, end);
-    for (int32_t pass = 0; pass < effort.passes; ++pass) {
-      uint32_t literalCount[kLiteralLengthSymbols] = {}, distanceCount[kDistanceSymbols] = {};
-      CountSymbols(PieceSymbols, count, literalCount, distanceCount);
-      literalCount[256] = 1;
-      PriceFromCounts(literalCount, distanceCount);
-      count = ChoosePath(data, start, end, effort.everyLength);
-    }
+    const size_t count = ParsePiece(data, start, end, effort);
     WriteDeflateBlock(output, PieceSymbols, count, data + start, end - start, end == size);
     if (end == size) break;
   }

@@ -14,6 +14,7 @@ struct DeflateEffort {
   bool everyLength;     // each match tried at every length, not only where its price changes
   bool followInside;    // the places inside a long match not searched are tried at the
                         // distances found the place before
+  bool finePrices;      // symbols priced by their share of the counts, not their code's bits
 };
 
 // Distances worth trying at every place before any other, nearest first:

@@ -26,8 +26,8 @@
 // where the blocks' bits say so, gained nothing on the final parse and lost
 // up to 0.3 % when the passes were priced block by block.
 inline DeflateEffort PngDeflateEffort(int32_t scale, bool smallest) {
-  if (smallest) return {2048, 258, scale == 1 ? 258 : 4, scale == 1 ? 6 : 4, true, scale > 1};
-  return {16, 258, 258, 2, false, false};
+  if (smallest) return {2048, 258, 4, scale == 1 ? 8 : 6, true, true, true};
+  return {16, 258, 258, 2, false, false, false};
 }
 
 // One byte back (a run), and each of the rows above as far as the one
