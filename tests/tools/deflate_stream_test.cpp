@@ -81,7 +81,7 @@ TEST(DeflateStreamTest, EveryInputComesBackThroughInflate) {
        }(), 360000},
   };
   for (const auto& test : kCases) {
-    for (const DeflateEffort& effort : {DeflateEffort{16, 258, 258, 2, false, false, false}, DeflateEffort{64, 258, 4, 3, true, true, true}}) {
+    for (const DeflateEffort& effort : {DeflateEffort{16, 258, 258, 2, false, false, false, 0}, DeflateEffort{64, 258, 4, 3, true, true, true, 2}}) {
       SCOPED_TRACE(std::string(test.name) + (effort.everyLength ? ", every length" : ""));
       const std::vector<uint8_t> stream = Deflate(test.data, effort);
       ASSERT_FALSE(stream.empty());
@@ -95,17 +95,30 @@ TEST(DeflateStreamTest, EveryInputComesBackThroughInflate) {
 // same input gives the same bytes however often it is written.
 TEST(DeflateStreamTest, MoreEffortIsNoLargerAndTheBytesRepeat) {
   const std::vector<uint8_t> data = Rows(240);
-  const std::vector<uint8_t> quick = Deflate(data, {16, 258, 258, 2, false, false, false});
-  const std::vector<uint8_t> thorough = Deflate(data, {1024, 258, 4, 6, true, true, true});
+  const std::vector<uint8_t> quick = Deflate(data, {16, 258, 258, 2, false, false, false, 0});
+  const std::vector<uint8_t> thorough = Deflate(data, {1024, 258, 4, 6, true, true, true, 3});
   EXPECT_LE(thorough.size(), quick.size());
-  EXPECT_EQ(Deflate(data, {16, 258, 258, 2, false, false, false}), quick);
+  EXPECT_EQ(Deflate(data, {16, 258, 258, 2, false, false, false, 0}), quick);
+}
+
+// Data of two kinds, one after the other, is written as blocks with codes
+// of their own, and the whole still inflates.
+TEST(DeflateStreamTest, DataOfTwoKindsIsCutIntoBlocks) {
+  std::vector<uint8_t> data = Noise(20000, 9);
+  for (uint8_t& byte : data) byte = static_cast<uint8_t>('a' + byte % 8);
+  const std::vector<uint8_t> rows = Rows(200);
+  data.insert(data.end(), rows.begin(), rows.end());
+  const std::vector<uint8_t> oneBlock = Deflate(data, {256, 258, 4, 4, true, true, true, 0});
+  const std::vector<uint8_t> blocks = Deflate(data, {256, 258, 4, 4, true, true, true, 2});
+  EXPECT_TRUE(Inflates(blocks, data));
+  EXPECT_LT(blocks.size(), oneBlock.size());
 }
 
 TEST(DeflateStreamTest, TooSmallAnOutputIsRefused) {
   const std::vector<uint8_t> data = Noise(1000, 5);
   const LikelyDistances likely = {1, {1}};
   std::vector<uint8_t> out(500);
-  EXPECT_EQ(DeflateZlibStream(data.data(), data.size(), {16, 258, 258, 2, false, false, false}, likely, out.data(), out.size()), 0u);
+  EXPECT_EQ(DeflateZlibStream(data.data(), data.size(), {16, 258, 258, 2, false, false, false, 0}, likely, out.data(), out.size()), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/render/deflate_blocks.h"
+#include "tools/render/deflate_split.h"
 
 constexpr int32_t kWindow = 32768;
 constexpr int32_t kMinMatch = 3;
@@ -281,8 +282,6 @@ static void FillNextLengths() {
   }
 }
 
-// The symbols of the piece's cheapest path under Prices, first to last;
-// returns their count.
 // Match lengths `from` to `last` at one distance. Kept free of branches,
 // so that the compiler can do several lengths at once: this is most of the
 // parse's time.
@@ -297,27 +296,32 @@ static void TryLengths(uint32_t* __restrict reached, uint32_t* __restrict step, 
   }
 }
 
-static size_t ChoosePath(const uint8_t* data, size_t start, size_t end, bool everyLength) {
+// The symbols of the cheapest path under Prices through the places `from`
+// to `to` of the piece at `start`, first to last, in PieceSymbols; returns
+// their count. Matches are cut short at `to`.
+static size_t ChoosePath(const uint8_t* data, size_t start, int32_t from, int32_t to, bool everyLength) {
   FillNextLengths();
-  const int32_t length = static_cast<int32_t>(end - start);
+  const int32_t length = to - from;
   std::fill(PathBits + 1, PathBits + length + 1, UINT32_MAX);
   PathBits[0] = 0;
   const FoundMatch* match = Matches;
+  for (int32_t i = 0; i < from; ++i) match += MatchCount[i];
   for (int32_t i = 0; i < length; ++i) {
+    const int32_t place = from + i;
     const uint32_t bits = PathBits[i];
-    const uint32_t literal = bits + Prices.literal[data[start + static_cast<size_t>(i)]];
+    const uint32_t literal = bits + Prices.literal[data[start + static_cast<size_t>(place)]];
     if (literal < PathBits[i + 1]) {
       PathBits[i + 1] = literal;
       Step[i + 1] = 1;
     }
-    const int32_t count = MatchCount[i];
+    const int32_t count = MatchCount[place];
     uint32_t* reached = PathBits + i;
     uint32_t* step = Step + i;
-    for (int32_t m = 0, l = kMinMatch; m < count; ++m) {
+    for (int32_t m = 0, l = kMinMatch; m < count && l <= length - i; ++m) {
       const uint32_t distanceBits = bits + DistancePrice(match[m].distance);
       const uint32_t packed = static_cast<uint32_t>(match[m].distance - 1) << 16;
-      const int32_t last = match[m].length;
-      const int32_t everyFrom = everyLength && Followed[i] == 0 ? kMinMatch : last - kLastLengthsTried;
+      const int32_t last = std::min<int32_t>(match[m].length, length - i);
+      const int32_t everyFrom = everyLength && Followed[place] == 0 ? kMinMatch : last - kLastLengthsTried;
       for (; l <= last && l < everyFrom; l = std::min(NextLength[l], everyFrom)) {
         const uint32_t total = distanceBits + Prices.length[l];
         if (total < reached[l]) {
@@ -337,7 +341,7 @@ static size_t ChoosePath(const uint8_t* data, size_t start, size_t end, bool eve
     const uint16_t stepLength = static_cast<uint16_t>(Step[at]);
     DeflateSymbol& symbol = PieceSymbols[count++];
     if (stepLength == 1) {
-      symbol = {0, data[start + static_cast<size_t>(at) - 1]};
+      symbol = {0, data[start + static_cast<size_t>(from + at) - 1]};
     } else {
       symbol = {stepLength, static_cast<uint16_t>(Step[at] >> 16)};
     }
@@ -390,20 +394,21 @@ static void StepCounts(const DeflateSymbol* symbols, size_t count, PassCounts& b
   before = now;
 }
 
-// The piece's symbols, in PieceSymbols: from the first guess, the passes,
-// and the one of them that writes the fewest bits.
+// The symbols of the places `from` to `to` of the piece, in PieceSymbols,
+// where they come in as the first guess: the passes, each priced by the
+// one before, and the one of them that writes the fewest bits.
 static DeflateSymbol BestSymbols[kPieceBytes];
 
-static size_t ParsePiece(const uint8_t* data, size_t start, size_t end, const DeflateEffort& effort) {
-  size_t count = GreedyPath(data, start, end);
+static size_t ParseRange(const uint8_t* data, size_t start, int32_t from, int32_t to, size_t count, int32_t passes,
+                         const DeflateEffort& effort) {
   size_t bestCount = 0;
   uint64_t bestBits = UINT64_MAX;
   static PassCounts before, priced;
-  for (int32_t pass = 0; pass < effort.passes; ++pass) {
+  for (int32_t pass = 0; pass < passes; ++pass) {
     StepCounts(PieceSymbols, count, before, priced, effort.finePrices && pass > 0);
     PriceFromCounts(priced.literal, priced.distance, effort.finePrices);
-    count = ChoosePath(data, start, end, effort.everyLength);
-    const uint64_t bits = DeflateBlockBits(PieceSymbols, count, end - start);
+    count = ChoosePath(data, start, from, to, effort.everyLength);
+    const uint64_t bits = DeflateBlockBits(PieceSymbols, count, static_cast<size_t>(to - from));
     if (bits < bestBits) {
       bestBits = bits;
       bestCount = count;
@@ -413,6 +418,54 @@ static size_t ParsePiece(const uint8_t* data, size_t start, size_t end, const De
   if (bestCount == 0) return count;
   std::copy(BestSymbols, BestSymbols + bestCount, PieceSymbols);
   return bestCount;
+}
+
+// A piece written as blocks where that is fewer bits: each block's part
+// of the piece's parse is its first guess, parsed again under its own
+// codes. The blocks' symbols, one after another, and where each block is.
+constexpr int32_t kMostBlocks = 8;
+static DeflateSymbol WholeSymbols[kPieceBytes];
+static DeflateSymbol BlockSymbols[kPieceBytes];
+struct Block {
+  size_t firstSymbol, symbolCount;
+  int32_t from, to;  // places in the piece
+};
+
+static void WritePiece(BitOutput& output, const uint8_t* data, size_t start, size_t end, bool last,
+                       const DeflateEffort& effort) {
+  const int32_t length = static_cast<int32_t>(end - start);
+  const size_t count = ParseRange(data, start, 0, length, GreedyPath(data, start, end), effort.passes, effort);
+  size_t cuts[kMostBlocks - 1];
+  const int32_t cutCount = effort.blockPasses == 0 ? 0 : ChooseBlockCuts(PieceSymbols, count, kMostBlocks, cuts);
+  if (cutCount == 0) {
+    WriteDeflateBlock(output, PieceSymbols, count, data + start, end - start, last);
+    return;
+  }
+  const uint64_t wholeBits = DeflateBlockBits(PieceSymbols, count, end - start);
+  std::copy(PieceSymbols, PieceSymbols + count, WholeSymbols);
+  Block blocks[kMostBlocks];
+  uint64_t blockBits = 0;
+  for (int32_t b = 0, place = 0, stored = 0; b <= cutCount; ++b) {
+    const size_t first = b == 0 ? 0 : cuts[b - 1], after = b == cutCount ? count : cuts[b];
+    int32_t to = place;
+    for (size_t i = first; i < after; ++i) to += WholeSymbols[i].length == 0 ? 1 : WholeSymbols[i].length;
+    std::copy(WholeSymbols + first, WholeSymbols + after, PieceSymbols);
+    const size_t symbols = ParseRange(data, start, place, to, after - first, effort.blockPasses, effort);
+    blockBits += DeflateBlockBits(PieceSymbols, symbols, static_cast<size_t>(to - place));
+    std::copy(PieceSymbols, PieceSymbols + symbols, BlockSymbols + stored);
+    blocks[b] = {static_cast<size_t>(stored), symbols, place, to};
+    stored += static_cast<int32_t>(symbols);
+    place = to;
+  }
+  if (blockBits >= wholeBits) {
+    WriteDeflateBlock(output, WholeSymbols, count, data + start, end - start, last);
+    return;
+  }
+  for (int32_t b = 0; b <= cutCount; ++b) {
+    const Block& block = blocks[b];
+    WriteDeflateBlock(output, BlockSymbols + block.firstSymbol, block.symbolCount, data + start + block.from,
+                      static_cast<size_t>(block.to - block.from), last && b == cutCount);
+  }
 }
 
 static uint32_t Adler32(const uint8_t* data, size_t size) {
@@ -446,8 +499,7 @@ size_t DeflateZlibStream(const uint8_t* data, size_t size, const DeflateEffort& 
   for (size_t start = 0; start < size || start == 0; start += kPieceBytes) {
     const size_t end = std::min(size, start + kPieceBytes);
     FindPieceMatches(data, size, start, end, effort);
-    const size_t count = ParsePiece(data, start, end, effort);
-    WriteDeflateBlock(output, PieceSymbols, count, data + start, end - start, end == size);
+    WritePiece(output, data, start, end, end == size, effort);
     if (end == size) break;
   }
   FlushBits(output);

@@ -15,6 +15,7 @@ struct DeflateEffort {
   bool followInside;    // the places inside a long match not searched are tried at the
                         // distances found the place before
   bool finePrices;      // symbols priced by their share of the counts, not their code's bits
+  int32_t blockPasses;  // after the parse is cut into blocks, the passes for each; 0: no cuts
 };
 
 // Distances worth trying at every place before any other, nearest first:

@@ -14,20 +14,19 @@
 // 0.1-1 % larger, 32 saves 0.7 % at scale 5 only, for 15 % more time. What
 // gains most is pricing the parse by the codes it is written with: two
 // passes after the first guess come 3-5 % below optipng -o7, where one is
-// 0.5 % below at scale 1. --compress smallest tries every length of every
-// match, down a chain of 2048, and from scale 2 searches inside long
-// matches (the repeated rows) every fourth place and tries the places
-// between at the distances found the place before: within 0.7-1.4 % of
-// zopflipng, at 1/25 to 1/40 of its time. Following the distances gained
-// 1-1.2 % at scales 3 and 5; there two passes more gain nothing. At scale 1
-// the long matches are black runs, and searching or following inside them
-// made some frames larger. A chain of 4096 gains 0.2-0.4 % more for 1.2-1.5
-// times the time. Splitting a piece into blocks with codes of their own,
-// where the blocks' bits say so, gained nothing on the final parse and lost
-// up to 0.3 % when the passes were priced block by block.
+// 0.5 % below at scale 1.
+//
+// --compress smallest tries every length of every match, down a chain of
+// 4096 (2048 gives 0.05-0.2 % more), searches inside long matches (the
+// repeated rows, and black) every fourth place and tries the places
+// between at the distances found the place before. Its passes are priced
+// finely, and converge in 6 to 8. At scales 1 to 3 the parse is then cut
+// into blocks, each parsed 3 times more under its own codes: 0.8 and 0.5 %
+// smaller at scales 1 and 3, nothing at 5, where it would cost half the
+// time again. Below zopflipng at 1, 3 and 5, in 1/25 to 1/35 of its time.
 inline DeflateEffort PngDeflateEffort(int32_t scale, bool smallest) {
-  if (smallest) return {2048, 258, 4, scale == 1 ? 8 : 6, true, true, true};
-  return {16, 258, 258, 2, false, false, false};
+  if (smallest) return {4096, 258, 4, scale == 1 ? 8 : 6, true, true, true, scale <= 3 ? 3 : 0};
+  return {16, 258, 258, 2, false, false, false, 0};
 }
 
 // One byte back (a run), and each of the rows above as far as the one
