@@ -65,11 +65,12 @@ static int32_t PaletteBits(int32_t count) {
 static bool PutPalette(const FramePalette& palette) {
   static uint8_t table[3 * kLargestPalette];
   const int32_t entries = 1 << PaletteBits(palette.count);
+  uint8_t* entry = table;
   for (int32_t i = 0; i < entries; ++i) {
     const uint32_t colour = i < palette.count ? palette.colours[i] : 0;
-    table[3 * i] = RedOf(colour);
-    table[3 * i + 1] = GreenOf(colour);
-    table[3 * i + 2] = BlueOf(colour);
+    *entry++ = RedOf(colour);
+    *entry++ = GreenOf(colour);
+    *entry++ = BlueOf(colour);
   }
   return Put(table, static_cast<size_t>(3 * entries));
 }
