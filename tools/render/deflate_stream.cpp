@@ -191,10 +191,10 @@ static void PriceFromCounts(const uint32_t* literalCount, const uint32_t* distan
   }
 }
 
-// The data is parsed in pieces, each one block. A piece's matches are
-// found once (they do not depend on prices) and kept; then each pass
-// chooses the path of fewest bits through the piece under the prices the
-// pass before left.
+// The data is parsed in pieces, each one block or a few (WritePiece). A
+// piece's matches are found once (they do not depend on prices) and kept;
+// then each pass chooses the path of fewest bits through the piece under
+// the prices the pass before left.
 constexpr int32_t kPieceBytes = 1 << 19;
 
 // The matches at each place of the piece, in order: MatchCount[i] entries
