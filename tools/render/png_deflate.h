@@ -17,13 +17,13 @@
 // 0.5 % below at scale 1.
 //
 // --compress smallest tries every length of every match, down a chain of
-// 4096 (2048 gives 0.05-0.2 % more), searches inside long matches (the
+// 4096 (2048 gives 0.03-0.06 % more), searches inside long matches (the
 // repeated rows, and black) every fourth place and tries the places
 // between at the distances found the place before. Its passes are priced
 // finely, and converge in 6 to 8. At scales 1 to 3 the parse is then cut
 // into blocks, each parsed 3 times more under its own codes: 0.8 and 0.5 %
 // smaller at scales 1 and 3, nothing at 5, where it would cost half the
-// time again. Below zopflipng at 1, 3 and 5, in 1/25 to 1/35 of its time.
+// time again. Below zopflipng at 1, 3 and 5, in 1/24 to 1/29 of its time.
 inline DeflateEffort PngDeflateEffort(int32_t scale, bool smallest) {
   if (smallest) return {4096, 258, 4, scale == 1 ? 8 : 6, true, true, true, scale <= 3 ? 3 : 0};
   return {16, 258, 258, 2, false, false, false, 0};
