@@ -13,7 +13,7 @@
 // (PngLikelyDistances), so a chain of 16 finds the rest; 8 gives files
 // 0.1-1 % larger, 32 saves 0.7 % at scale 5 only, for 15 % more time. What
 // gains most is pricing the parse by the codes it is written with: two
-// passes after the first guess come 3-5 % below optipng -o7, where one is
+// passes after the first guess come 4-6 % below optipng -o7, where one is
 // 0.5 % below at scale 1.
 //
 // --compress smallest tries every length of every match, down a chain of
