@@ -17,6 +17,9 @@ struct DeflateSymbol {
   uint16_t distance;  // the byte when length is 0, else 1..32768 (stored as distance - 1)
 };
 
+// The bytes a symbol stands for.
+inline int32_t SymbolBytes(const DeflateSymbol& symbol) { return symbol.length == 0 ? 1 : symbol.length; }
+
 // Deflate's length and distance codes: the symbol and the count of extra
 // bits for each length 3..258 and each distance 1..32768.
 int32_t LengthSymbol(int32_t length);  // 257..285

@@ -20,7 +20,7 @@ constexpr uint64_t kCutSlackPerMille = 10;
 
 static uint64_t RangeBits(const DeflateSymbol* symbols, size_t from, size_t to) {
   size_t bytes = 0;
-  for (size_t i = from; i < to; ++i) bytes += symbols[i].length == 0 ? 1 : symbols[i].length;
+  for (size_t i = from; i < to; ++i) bytes += static_cast<size_t>(SymbolBytes(symbols[i]));
   return DeflateBlockBits(symbols + from, to - from, bytes);
 }
 

@@ -10,6 +10,12 @@ constexpr int32_t kWindow = 32768;
 constexpr int32_t kMinMatch = 3;
 constexpr int32_t kMaxMatch = 258;
 
+// The data is parsed in pieces, each one block or a few (WritePiece). A
+// piece's matches are found once (they do not depend on prices) and kept;
+// then each pass chooses the path of fewest bits through the piece under
+// the prices the pass before left.
+constexpr int32_t kPieceBytes = 1 << 19;
+
 // Where each three bytes were last seen, and before that: head by hash,
 // then a chain through `EarlierPlace`, by place in the window.
 constexpr int32_t kHashBits = 16;
@@ -27,7 +33,7 @@ static int32_t EarlierPlace[kWindow];
 constexpr int32_t kLongRun = 4;
 static int32_t LatestRunPlace[1 << kHashBits];
 static int32_t EarlierRunPlace[kWindow];
-static uint16_t RunAt[1 << 19];  // equal bytes from each place of the piece, at most 65535
+static uint16_t RunAt[kPieceBytes];  // equal bytes from each place of the piece, at most 65535
 
 static uint32_t HashAt(const uint8_t* data, size_t place, uint32_t run) {
   const uint32_t three = (uint32_t{data[place]} << 16) | (uint32_t{data[place + 1]} << 8) | data[place + 2];
@@ -190,12 +196,6 @@ static void PriceFromCounts(const uint32_t* literalCount, const uint32_t* distan
     Prices.length[l] = literalPrice[LengthSymbol(l)] + kBitPrice * static_cast<uint32_t>(LengthExtraBits(l));
   }
 }
-
-// The data is parsed in pieces, each one block or a few (WritePiece). A
-// piece's matches are found once (they do not depend on prices) and kept;
-// then each pass chooses the path of fewest bits through the piece under
-// the prices the pass before left.
-constexpr int32_t kPieceBytes = 1 << 19;
 
 // The matches at each place of the piece, in order: MatchCount[i] entries
 // in Matches. The store keeps room for one entry at each place still to
@@ -396,11 +396,16 @@ static void StepCounts(const DeflateSymbol* symbols, size_t count, PassCounts& b
 
 // The symbols of the places `from` to `to` of the piece, in PieceSymbols,
 // where they come in as the first guess: the passes, each priced by the
-// one before, and the one of them that writes the fewest bits.
+// one before, and the one of them that writes the fewest bits, which are
+// `bits`.
 static DeflateSymbol BestSymbols[kPieceBytes];
 
 static size_t ParseRange(const uint8_t* data, size_t start, int32_t from, int32_t to, size_t count, int32_t passes,
-                         const DeflateEffort& effort) {
+                         const DeflateEffort& effort, uint64_t& bits) {
+  if (passes == 0) {
+    bits = DeflateBlockBits(PieceSymbols, count, static_cast<size_t>(to - from));
+    return count;
+  }
   size_t bestCount = 0;
   uint64_t bestBits = UINT64_MAX;
   static PassCounts before, priced;
@@ -408,15 +413,15 @@ static size_t ParseRange(const uint8_t* data, size_t start, int32_t from, int32_
     StepCounts(PieceSymbols, count, before, priced, effort.finePrices && pass > 0);
     PriceFromCounts(priced.literal, priced.distance, effort.finePrices);
     count = ChoosePath(data, start, from, to, effort.everyLength);
-    const uint64_t bits = DeflateBlockBits(PieceSymbols, count, static_cast<size_t>(to - from));
-    if (bits < bestBits) {
-      bestBits = bits;
+    const uint64_t passBits = DeflateBlockBits(PieceSymbols, count, static_cast<size_t>(to - from));
+    if (passBits < bestBits) {
+      bestBits = passBits;
       bestCount = count;
       std::copy(PieceSymbols, PieceSymbols + count, BestSymbols);
     }
   }
-  if (bestCount == 0) return count;
   std::copy(BestSymbols, BestSymbols + bestCount, PieceSymbols);
+  bits = bestBits;
   return bestCount;
 }
 
@@ -434,24 +439,26 @@ struct Block {
 static void WritePiece(BitOutput& output, const uint8_t* data, size_t start, size_t end, bool last,
                        const DeflateEffort& effort) {
   const int32_t length = static_cast<int32_t>(end - start);
-  const size_t count = ParseRange(data, start, 0, length, GreedyPath(data, start, end), effort.passes, effort);
+  uint64_t wholeBits = 0;
+  const size_t count =
+      ParseRange(data, start, 0, length, GreedyPath(data, start, end), effort.passes, effort, wholeBits);
   size_t cuts[kMostBlocks - 1];
   const int32_t cutCount = effort.blockPasses == 0 ? 0 : ChooseBlockCuts(PieceSymbols, count, kMostBlocks, cuts);
   if (cutCount == 0) {
     WriteDeflateBlock(output, PieceSymbols, count, data + start, end - start, last);
     return;
   }
-  const uint64_t wholeBits = DeflateBlockBits(PieceSymbols, count, end - start);
   std::copy(PieceSymbols, PieceSymbols + count, WholeSymbols);
   Block blocks[kMostBlocks];
   uint64_t blockBits = 0;
   for (int32_t b = 0, place = 0, stored = 0; b <= cutCount; ++b) {
     const size_t first = b == 0 ? 0 : cuts[b - 1], after = b == cutCount ? count : cuts[b];
     int32_t to = place;
-    for (size_t i = first; i < after; ++i) to += WholeSymbols[i].length == 0 ? 1 : WholeSymbols[i].length;
+    for (size_t i = first; i < after; ++i) to += SymbolBytes(WholeSymbols[i]);
     std::copy(WholeSymbols + first, WholeSymbols + after, PieceSymbols);
-    const size_t symbols = ParseRange(data, start, place, to, after - first, effort.blockPasses, effort);
-    blockBits += DeflateBlockBits(PieceSymbols, symbols, static_cast<size_t>(to - place));
+    uint64_t bits = 0;
+    const size_t symbols = ParseRange(data, start, place, to, after - first, effort.blockPasses, effort, bits);
+    blockBits += bits;
     std::copy(PieceSymbols, PieceSymbols + symbols, BlockSymbols + stored);
     blocks[b] = {static_cast<size_t>(stored), symbols, place, to};
     stored += static_cast<int32_t>(symbols);
