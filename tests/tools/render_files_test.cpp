@@ -284,7 +284,9 @@ TEST_F(RenderFilesTest, AStopSignalEndsARunBlockedOpeningAFifo) {
 // A run killed outright leaves its staging folder. The next run in that
 // folder removes it where it holds only files that never replaced
 // anything, and otherwise says where it is and what it holds; either way
-// in one line, and succeeds.
+// in one line, and succeeds. A failed run's folder that keeps a file its
+// undo could not take back (here one put there while the run was held) is
+// kept the same way, even where the file's name is a new file's.
 TEST_F(RenderFilesTest, TheNextRunTellsOfAKilledRunsFolder) {
   struct KilledCase {
     const char* what;
@@ -323,12 +325,24 @@ TEST_F(RenderFilesTest, TheNextRunTellsOfAKilledRunsFolder) {
        "folder=$(echo .kytcube-render-*) && rm -r \"$folder\" && ln -s ../victim \"$folder\"\n" +
            secondRun + "cat ../victim/keep.new; ls -A | wc -l; exit $status",
        "precious\n2\n", std::regex("")},
+      {"a failed run's folder that keeps a file",
+       "for i in $(seq 5); do echo old >f$i.txt; done\n"
+       "LD_PRELOAD=$FAULTS KYTCUBE_FAULT_RENAME_TO=f3.txt KYTCUBE_FAULT_HOLD=../kept \\\n"
+       "  \"$R\" --count 5 --format vertices --out f%d.txt 2>/dev/null & pid=$!\n"
+       "for i in $(seq 6000); do [[ -e ../kept.held ]] && break; sleep 0.01; done\n"
+       "folder=$(echo .kytcube-render-*) && echo old content >\"$folder/0-f9.txt.new\"\n"
+       "touch ../kept; wait $pid\n" +
+           secondRun + "cat \"$folder/0-f9.txt.new\"; exit $status",
+       "old content\n",
+       std::regex("kytcube-render: '\\./\\.kytcube-render-[^']+' was left by a run killed while it put its files in "
+                  "place; it holds 0 old contents of targets \\(\\.old\\) and 1 file of new content \\(\\.new\\), "
+                  "which can be moved back by hand\n")},
   };
   for (const KilledCase& killed : kCases) {
     SCOPED_TRACE(killed.what);
     std::filesystem::remove_all(WorkPath("inside"));
     std::filesystem::remove_all(WorkPath("victim"));
-    std::filesystem::remove(WorkPath("go.held"));
+    for (const char* hold : {"go.held", "kept", "kept.held"}) std::filesystem::remove(WorkPath(hold));
     std::filesystem::create_directory(WorkPath("inside"));
     const ProcessResult result = RunRenderScript(killed.script, WorkPath("inside"), capture_);
     EXPECT_EQ(result.exitStatus, 0) << result.err;

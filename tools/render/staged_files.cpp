@@ -167,17 +167,6 @@ bool CloseOutput(std::FILE* file, const std::string& target, bool written, std::
 
 static std::string PlacingMarkOf(const std::string& folder) { return folder + "/" + kPlacingMark; }
 
-// What is left of a folder goes with it; a folder that still holds a file
-// another step could not take back stays, with the file.
-static void RemoveStagingFolders() {
-  for (const StagingFolder& folder : Folders) {
-    RemoveFile(PlacingMarkOf(folder.path));
-    RemoveFolder(folder.path);
-  }
-  Folders.clear();
-  Staged.clear();
-}
-
 // Made before any file of the folder is placed: a later run that finds the
 // folder left by this one then knows that its files may have replaced
 // targets, and keeps them.
@@ -185,6 +174,19 @@ static bool MarkPlacing(const std::string& folder) {
   uint32_t mode = 0;
   std::FILE* mark = CreateStagedFile(PlacingMarkOf(folder), mode);
   return mark != nullptr && std::fclose(mark) == 0;
+}
+
+// What is left of a folder goes with it; a folder that still holds a file
+// another step could not take back stays, with the file, and is marked
+// again: that file may be a target's old content under a new file's name,
+// which a later run would otherwise take for a file never put in place.
+static void RemoveStagingFolders() {
+  for (const StagingFolder& folder : Folders) {
+    RemoveFile(PlacingMarkOf(folder.path));
+    if (!RemoveFolder(folder.path)) MarkPlacing(folder.path);
+  }
+  Folders.clear();
+  Staged.clear();
 }
 
 // The file's mode, then the new file in place of what is there, which is
@@ -340,8 +342,8 @@ static std::string ListTargets(const std::vector<std::string>& targets) {
 // The targets the undo could not put back: a sentence for all, then a line
 // for each, saying what it is now and where what it held is.
 static std::string NotPutBack(const std::vector<std::string>& targets, const std::vector<std::string>& lines,
-                              int reason, size_t asBefore) {
-  std::string text = ListTargets(targets) + " could not be put back (" + ErrorText(reason) + ")";
+                              const std::string& reason, size_t asBefore) {
+  std::string text = ListTargets(targets) + " could not be put back (" + reason + ")";
   if (asBefore > 0) {
     text += asBefore == 1 ? "; the other target is as it was"
                           : "; the other " + std::to_string(asBefore) + " targets are as they were";
@@ -354,7 +356,9 @@ std::string DiscardOutputs() {
   std::vector<std::string> changedByOthers;
   std::vector<std::string> failed;
   std::vector<std::string> failedLines;
-  int failedReason = 0;
+  // In words at once: on Windows the words of a system error are only
+  // known until the next step fails.
+  std::string failedReason;
   size_t asBefore = 0;
   for (auto file = Staged.rbegin(); file != Staged.rend(); ++file) {
     std::string left;
@@ -362,7 +366,7 @@ std::string DiscardOutputs() {
     const int reason = errno;
     if (undone == Undone::kFailed) {
       // Its files stay where the line says, and with them the folder.
-      if (failed.empty()) failedReason = reason;
+      if (failed.empty()) failedReason = ErrorText(reason);
       failedLines.push_back(QuoteForMessage(file->target) + " " + left + " (" + ErrorText(reason) + ")");
       failed.push_back(file->target);
       continue;
