@@ -45,9 +45,9 @@ fail() {
   exit 1
 }
 [ -x "$render" ] || fail "$render is missing; build first (cmake --build --preset default)"
-for tool in pnmtopng pngtopnm optipng pngcrush advpng zopflipng gifsicle ffmpeg cmp; do
+for tool in pnmtopng pngtopnm optipng pngcrush advpng zopflipng gifsicle ffmpeg cmp /usr/bin/time; do
   command -v "$tool" >/dev/null ||
-    fail "needs $tool (bash tools/packages.sh test: netpbm, optipng, pngcrush, advancecomp, zopfli, gifsicle, ffmpeg)"
+    fail "needs $tool (bash tools/packages.sh test: netpbm, optipng, pngcrush, advancecomp, zopfli, gifsicle, ffmpeg, time)"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-file-sizes.XXXXXX")

@@ -22,7 +22,8 @@ truncate -s 256M "$work/disk.img"
 mkfs.ext4 -q -F "$work/disk.img"
 mkdir "$work/ext4" "$work/tmpfs"
 export before after rounds work
-exec unshare -m --propagation private bash -euo pipefail -c '
+# Not exec'd: this shell's trap removes the image when the namespace ends.
+unshare -m --propagation private bash -euo pipefail -c '
   mount -o loop "$work/disk.img" "$work/ext4"
   mount -t tmpfs -o size=256M tmpfs "$work/tmpfs"
   # Milliseconds for one spin into a fresh folder on the file system given.

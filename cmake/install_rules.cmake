@@ -11,12 +11,14 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${folder_permissions})
 # that are missing when the install starts are noted here, and given the
 # mode after the last file is in; folders that were there, such as a
 # group's own /usr/local/share, keep theirs.
+# The icon theme's sizes, each drawn, installed and its folder noted.
+set(icon_sizes 16 22 24 32 48 64 128 256)
 if(WIN32)
   set(install_folders .)
 else()
   set(install_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_MANDIR}/man1
                       ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DOCDIR})
-  foreach(size 16 22 24 32 48 64 128 256)
+  foreach(size ${icon_sizes})
     list(APPEND install_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
 endif()
@@ -47,7 +49,6 @@ else()
 
   # The icon in each of the theme's sizes.
   include(cmake/icons.cmake)
-  set(icon_sizes 16 22 24 32 48 64 128 256)
   kytcube_draw_icons(${PROJECT_BINARY_DIR}/icons kytcube-render kytcube-render icon_files ${icon_sizes})
   foreach(size icon IN ZIP_LISTS icon_sizes icon_files)
     install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

@@ -53,6 +53,7 @@ test_packages=(
   emscripten nodejs chromium                   # the web build, its renderer under Node, its page tests
   netpbm gifsicle ffmpeg                       # bench/file-sizes.sh: the tools its png and gif sizes are held against
   optipng pngcrush advancecomp zopfli          # bench/file-sizes.sh: the png optimisers it is held against
+  time                                         # bench/file-sizes.sh: every tool's CPU time, its children's included
   firefox-esr                                  # the page tests in Firefox, over WebDriver BiDi
   webkit2gtk-driver                            # the page tests in WebKitGTK: WebKitWebDriver with MiniBrowser
   dosfstools exfatprogs fusefat exfat-fuse     # the renderer on FAT and exFAT images, where the kernel has no driver

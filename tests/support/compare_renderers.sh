@@ -48,9 +48,7 @@ trap cleanup EXIT
 if [[ $kind == windows ]]; then
   # A private Wine prefix, made once for this run and removed with the rest.
   source "$(dirname "$(realpath "$0")")/../../tools/lib/wine-prefix.sh"
-  unset DISPLAY         # the renderer opens no window
-  export WINEDEBUG=-all # its messages alone in the logs
-  make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
+  make_quiet_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
 fi
 
 # Cursor positions in frame pixels: the four corners, the centre, points next

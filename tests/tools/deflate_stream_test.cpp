@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "tools/render/deflate_stream.h"
+#include "tools/render/png_deflate.h"
 
 namespace {
+
+// The renderer's default, as it ships.
+const DeflateEffort kDefault = PngDeflateEffort(1, false);
 
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data, const DeflateEffort& effort) {
   const LikelyDistances likely = {2, {1, 81}};
@@ -81,7 +85,7 @@ TEST(DeflateStreamTest, EveryInputComesBackThroughInflate) {
        }(), 360000},
   };
   for (const auto& test : kCases) {
-    for (const DeflateEffort& effort : {DeflateEffort{16, 258, 258, 2, false, false, false, 0}, DeflateEffort{64, 258, 4, 3, true, true, true, 2}}) {
+    for (const DeflateEffort& effort : {kDefault, DeflateEffort{64, 258, 4, 3, true, true, true, 2}}) {
       SCOPED_TRACE(std::string(test.name) + (effort.everyLength ? ", every length" : ""));
       const std::vector<uint8_t> stream = Deflate(test.data, effort);
       ASSERT_FALSE(stream.empty());
@@ -95,10 +99,10 @@ TEST(DeflateStreamTest, EveryInputComesBackThroughInflate) {
 // same input gives the same bytes however often it is written.
 TEST(DeflateStreamTest, MoreEffortIsNoLargerAndTheBytesRepeat) {
   const std::vector<uint8_t> data = Rows(240);
-  const std::vector<uint8_t> quick = Deflate(data, {16, 258, 258, 2, false, false, false, 0});
+  const std::vector<uint8_t> quick = Deflate(data, kDefault);
   const std::vector<uint8_t> thorough = Deflate(data, {1024, 258, 4, 6, true, true, true, 3});
   EXPECT_LE(thorough.size(), quick.size());
-  EXPECT_EQ(Deflate(data, {16, 258, 258, 2, false, false, false, 0}), quick);
+  EXPECT_EQ(Deflate(data, kDefault), quick);
 }
 
 // Data of two kinds, one after the other, is written as blocks with codes
@@ -118,7 +122,7 @@ TEST(DeflateStreamTest, TooSmallAnOutputIsRefused) {
   const std::vector<uint8_t> data = Noise(1000, 5);
   const LikelyDistances likely = {1, {1}};
   std::vector<uint8_t> out(500);
-  EXPECT_EQ(DeflateZlibStream(data.data(), data.size(), {16, 258, 258, 2, false, false, false, 0}, likely, out.data(), out.size()), 0u);
+  EXPECT_EQ(DeflateZlibStream(data.data(), data.size(), kDefault, likely, out.data(), out.size()), 0u);
 }
 
 }  // namespace

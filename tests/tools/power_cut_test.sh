@@ -79,8 +79,12 @@ unshare -m --propagation private bash -euo pipefail -c '
       btrfs restore "$work/cut.img" "$work/read" >/dev/null 2>&1 || true
     fi
   }
-  whole_runs=0
+  whole_runs=0 tried=0
   for fs in $file_systems; do
+    # A file system that cannot be mounted after another was tried must not
+    # turn that one'"'"'s torn targets into a skip.
+    [[ $tried == 0 ]] || [[ $whole_runs == $((tried * runs)) ]] || exit 1
+    tried=$((tried + 1))
     rm -f "$work/disk.img"
     truncate -s 256M "$work/disk.img"
     if [[ $fs == ext4 ]]; then
@@ -118,7 +122,7 @@ unshare -m --propagation private bash -euo pipefail -c '
     done
     umount "$work/mnt"
   done
-  [[ $whole_runs == $((runs * $(wc -w <<<"$file_systems"))) ]]
+  [[ $whole_runs == $((tried * runs)) ]]
 ' || status=$?
 [[ $status == 77 ]] && skip "this machine allows no loop mount (mount -o loop failed)"
 [[ $status == 0 ]] || fail "a power cut after a successful run left targets that are neither old nor new"

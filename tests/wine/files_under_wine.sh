@@ -27,8 +27,6 @@ command -v wine >/dev/null || fail "wine is not installed (Debian: wine, wine32:
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-wine-files.XXXXXX")
 source "$(dirname "$(realpath "$0")")/../../tools/lib/wine-prefix.sh"
-unset DISPLAY
-export WINEDEBUG=-all # the renderer's messages alone in the log
 cleanup() {
   end_wine_server || true
   cd /
@@ -36,7 +34,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
+make_quiet_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
 
 render() { timeout 120 wine "$windows_render" "$@" </dev/null >/dev/null 2>>"$work/log"; }
 # The one line of the last failed run.

@@ -22,15 +22,13 @@ command -v wine >/dev/null || fail "wine is not installed (Debian: wine, wine32:
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-wine-names.XXXXXX")
 source "$(dirname "$(realpath "$0")")/../../tools/lib/wine-prefix.sh"
-unset DISPLAY
-export WINEDEBUG=-all
 cleanup() {
   end_wine_server || true
   cd /
   rm -rf "$work"
 }
 trap cleanup EXIT
-make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
+make_quiet_wine_prefix "$work/prefix" || fail "no Wine prefix to run the Windows renderer in"
 
 # A path of exactly LENGTH characters that begins with START: folders of
 # 59 characters and one to fill (try makes them), then a short file name,

@@ -23,14 +23,12 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kytcube-wine-resources.XXXXXX")
 source "$(dirname "$(realpath "$0")")/../../tools/lib/wine-prefix.sh"
-unset DISPLAY
-export WINEDEBUG=-all
 cleanup() {
   end_wine_server || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-make_wine_prefix "$work/prefix" || fail "no Wine prefix to run the test programs in"
+make_quiet_wine_prefix "$work/prefix" || fail "no Wine prefix to run the test programs in"
 
 ask() { (cd "$build" && timeout 120 wine "wine-tests/kytcube-test-$1.exe" "$2" </dev/null 2>&1 | tr -d '\r'); }
 

@@ -29,6 +29,16 @@ make_wine_prefix() {
   end_wine_server || return 1
 }
 
+# make_quiet_wine_prefix PREFIX: make_wine_prefix for Windows programs that
+# open no window and whose own messages are to be alone in the logs: no
+# DISPLAY, and Wine's own messages off, for the caller's later wine
+# commands too.
+make_quiet_wine_prefix() {
+  unset DISPLAY
+  export WINEDEBUG=-all
+  make_wine_prefix "$1"
+}
+
 # end_wine_server: ends every Windows program of the prefix in use and its
 # Wine server, and waits until the server is gone.
 end_wine_server() {

@@ -14,7 +14,8 @@ enum class ImageFormat { kPng, kPpm, kRaw, kVertices, kGif };
 
 // A file is started, given its frames and finished. On failure `error` may
 // hold a reason; it is left empty when the stream's own error tells it.
-// Finishing is needed after a failure too, to release the encoder.
+// Finishing is needed after a failure too, to leave the writer ready for
+// the next file.
 struct ImageWriter {
   bool (*start)(std::FILE* file, const RenderOptions& options, std::string& error);  // null: nothing before
   bool (*frame)(std::FILE* file, const RenderOptions& options, int64_t frame, std::string& error);

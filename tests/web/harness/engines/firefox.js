@@ -155,7 +155,6 @@ async function launch({ width, height, ratio, browserArguments = [] }) {
         await send('browsingContext.setViewport', {
           context, viewport: { width: newWidth, height: newHeight }, devicePixelRatio: newRatio,
         });
-        ratio = newRatio;
         ratioEmulated = true;
       },
       ...moves,
