@@ -6,6 +6,9 @@ find_program(KYTCUBE_CONVERT convert)
 if(NOT KYTCUBE_CONVERT)
   message(FATAL_ERROR "The icon is made with ImageMagick's convert: install Debian's imagemagick")
 endif()
+# The frame every icon is cut from, the page's too: the cube turned to
+# show three faces.
+set(KYTCUBE_ICON_FRAME --frame 30 --mouse 200,80)
 
 # kytcube_draw_icons(FOLDER RENDERER RENDERER_TARGET OUT_VARIABLE SIZE...):
 # the commands that write FOLDER/<size>x<size>/kytcube.png for each size,
@@ -15,7 +18,7 @@ endif()
 function(kytcube_draw_icons folder renderer renderer_target out_variable)
   add_custom_command(OUTPUT ${folder}/frame.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${renderer} --frame 30 --mouse 200,80 --scale 3 --out ${folder}/frame.png
+    COMMAND ${renderer} ${KYTCUBE_ICON_FRAME} --scale 3 --out ${folder}/frame.png
     DEPENDS ${renderer_target}
     COMMENT "Drawing the icon's frame")
   set(icons "")
