@@ -253,16 +253,15 @@ std::FILE* OpenDescriptorStream(int descriptor) {
 
 // Sets or clears the read-only attribute; false with the reason when the
 // file has none to read.
-static bool SetReadOnly(const std::wstring& path, bool readOnly, DWORD& attributes) {
-  attributes = GetFileAttributesW(path.c_str());
+static bool SetReadOnly(const std::wstring& path, bool readOnly) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   const DWORD wanted = readOnly ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~FILE_ATTRIBUTE_READONLY;
   return wanted == attributes || SetFileAttributesW(path.c_str(), wanted) != 0;
 }
 
 bool SetFileMode(const std::string& path, uint32_t mode) {
-  DWORD attributes = 0;
-  if (SetReadOnly(SystemPath(path), (mode & _S_IWRITE) == 0, attributes)) return true;
+  if (SetReadOnly(SystemPath(path), (mode & _S_IWRITE) == 0)) return true;
   SetErrnoFromSystem();
   return false;
 }
@@ -284,8 +283,7 @@ static std::string OutsideItsFolder(const std::string& path) {
 // kept aside is removed itself, never the file it leads to.
 bool RemoveFile(const std::string& path) {
   std::wstring name = SystemPath(path);
-  DWORD attributes = 0;
-  SetReadOnly(name, false, attributes);
+  SetReadOnly(name, false);
   const HANDLE alone = CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (alone != INVALID_HANDLE_VALUE) {
